@@ -1,0 +1,91 @@
+// The one interface between the window system and whatever shows its pixels. A backend only
+// moves finished pixels to a screen and brings input back; all drawing happens in the graphics
+// layer. Backends: platform/sdl/ (real desktop windows) and platform/headless/ (in memory).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/api/Types.h"
+
+namespace plat::display {
+
+// 0 is never a window.
+using WindowId = std::uint32_t;
+
+// Read-only view of 32-bit pixels, 0xAARRGGBB in native byte order (pixman's a8r8g8b8/x8r8g8b8).
+struct PixelView {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;  // in pixels
+};
+
+struct WindowDesc {
+    int x = 0;  // screen position of the client area's top-left corner
+    int y = 0;
+    int width = 0;  // client size in pixels
+    int height = 0;
+    std::string captionUtf8;
+    WindowId owner = 0;   // a popup's owner: the desktop is told they belong together
+    bool hasCaption = true;  // WS_CAPTION: a title bar with a close box
+};
+
+enum class InputKind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Close };
+enum class MouseButton { Left, Right, Middle };
+
+struct InputEvent {
+    InputKind kind = InputKind::MouseMove;
+    WindowId window = 0;
+    int x = 0;  // client coordinates of window (mouse events)
+    int y = 0;
+    MouseButton button = MouseButton::Left;
+    UINT vk = 0;          // virtual-key code (key events)
+    bool repeat = false;  // an auto-repeated key down
+    bool shift = false;
+};
+
+// The window system's side: it aims each event when the backend delivers it.
+class InputSink {
+public:
+    virtual ~InputSink() = default;
+    virtual void OnInput(const InputEvent& event) = 0;
+};
+
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+    virtual std::string_view Name() const = 0;
+
+    virtual WindowId CreateWindow(const WindowDesc& desc) = 0;
+    virtual void DestroyWindow(WindowId window) = 0;
+    virtual void ShowWindow(WindowId window, bool visible) = 0;
+    virtual void SetCaption(WindowId window, std::string_view utf8) = 0;
+    virtual void SetIcon(WindowId window, PixelView argb) = 0;
+    // Shapes the window to the union of rects (client coordinates); nullopt removes the shape.
+    virtual void SetShape(WindowId window, std::optional<std::span<const RECT>> rects) = 0;
+    virtual void MoveWindow(WindowId window, int x, int y) = 0;
+    virtual POINT WindowPosition(WindowId window) = 0;  // client origin on the screen
+    // The left button went down at a client point: the window follows the pointer until release.
+    virtual void BeginMove(WindowId window, POINT clientPoint) = 0;
+    virtual void Focus(WindowId window) = 0;
+
+    // Copies the dirty rectangles of the window's finished pixels to the screen.
+    virtual void Present(WindowId window, PixelView surface, std::span<const RECT> dirty) = 0;
+
+    // Blocks until input has been delivered to the sink. False: no input will ever come again
+    // (a headless script has ended); the window system then closes the windows.
+    virtual bool WaitForInput(InputSink& sink) = 0;
+    // Blocks for the given milliseconds of the process clock, delivering input meanwhile.
+    virtual void Sleep(std::uint32_t milliseconds, InputSink& sink) = 0;
+};
+
+// Backends are chosen by name, never by silent fallback: "sdl" or "headless".
+// Returns nullptr for an unknown name.
+std::unique_ptr<DisplayBackend> CreateBackend(std::string_view name);
+
+}  // namespace plat::display
