@@ -1,0 +1,28 @@
+// Bitmaps: 32-bit surfaces behind HBITMAP handles.
+#pragma once
+
+#include "platform/api/Types.h"
+#include "platform/graphics/GdiObject.h"
+#include "platform/graphics/Surface.h"
+
+namespace plat::gfx {
+
+class Bitmap final : public GdiObject {
+public:
+    static constexpr GdiKind kKind = GdiKind::Bitmap;
+    explicit Bitmap(Surface surface) : GdiObject(kKind), m_surface(std::move(surface)) {}
+
+    Surface& GetSurface() { return m_surface; }
+    // How many DCs have it selected; a selected bitmap cannot be deleted.
+    int selections = 0;
+
+private:
+    Surface m_surface;
+};
+
+// A new bitmap owning the surface; the caller owns the handle.
+HBITMAP CreateBitmapFromSurface(Surface surface);
+// The surface of a live bitmap, or null.
+Surface* SurfaceOf(HBITMAP bitmap);
+
+}  // namespace plat::gfx
