@@ -1,0 +1,150 @@
+// Font handles: CreateFontIndirect, the point-size helper the framework's CFont uses, the
+// stock GUI font and the dialog base units of template fonts.
+#include "platform/graphics/Font.h"
+
+#include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/FontObject.h"
+#include "platform/runtime/CodePage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace plat::gfx {
+
+namespace {
+
+// "MS UI Gothic" in code page 932 (plain ASCII).
+constexpr const char* kGuiFace = "MS UI Gothic";
+constexpr int kGuiTenths = 90;
+
+int PixelsFromTenths(int tenths)
+{
+    long long px = (static_cast<long long>(tenths) * kScreenDpi + 360) / 720;
+    return static_cast<int>(std::clamp<long long>(px, 1, 1 << 20));
+}
+
+int TenthsFromPixels(int px)
+{
+    return static_cast<int>((static_cast<long long>(px) * 720 + kScreenDpi / 2) / kScreenDpi);
+}
+
+std::string FaceOf(const LOGFONT& logfont)
+{
+    return std::string(logfont.lfFaceName, strnlen(logfont.lfFaceName, LF_FACESIZE));
+}
+
+// request: what the caller asked for, when it asked in points; else derived from the LOGFONT.
+HFONT Create(const LOGFONT& logfont, std::optional<FontRequest> request)
+{
+    std::string faceCp932 = FaceOf(logfont);
+    std::string family = faceCp932.empty() ? std::string("sans-serif") : plat::Cp932ToUtf8(faceCp932);
+    int weight = logfont.lfWeight > 0 ? std::min<LONG>(logfont.lfWeight, 1000) : FW_NORMAL;
+    bool italic = logfont.lfItalic != 0;
+    int em = EmPixelsFor(family, logfont.lfHeight, weight, italic);
+    auto instance = GetFontInstance({family, em, weight, italic});
+    if (!request) {
+        request = FontRequest{faceCp932, TenthsFromPixels(em)};
+    }
+    auto object = std::make_unique<FontObject>(logfont, std::move(*request), std::move(instance));
+    return static_cast<HFONT>(RegisterObject(std::move(object)));
+}
+
+LOGFONT LogFontFor(int tenths, std::string_view faceCp932)
+{
+    LOGFONT logfont{};
+    logfont.lfHeight = -PixelsFromTenths(tenths);
+    logfont.lfWeight = FW_DONTCARE;
+    logfont.lfCharSet = DEFAULT_CHARSET;
+    std::size_t n = std::min<std::size_t>(faceCp932.size(), LF_FACESIZE - 1);
+    std::memcpy(logfont.lfFaceName, faceCp932.data(), n);
+    return logfont;
+}
+
+// Base units of faces the program names, as they are on the system the templates were laid
+// out for. Their stand-ins have other metrics (IPAPGothic at 9 points would give 7 x 13).
+struct KnownUnits {
+    const char* faceCp932;
+    int pointSize;
+    SIZE units;
+};
+constexpr std::array<KnownUnits, 1> kKnownUnits{{
+    {"MS UI Gothic", 9, {6, 12}},
+}};
+
+}  // namespace
+
+HFONT CreatePointFont(int tenths, LPCSTR faceCp932)
+{
+    if (!faceCp932 || tenths <= 0) {
+        return nullptr;
+    }
+    std::string_view face(faceCp932);
+    // The request keeps the face whole, even past what LOGFONT can hold.
+    return Create(LogFontFor(tenths, face), FontRequest{std::string(face), tenths});
+}
+
+std::optional<FontRequest> GetFontRequest(HFONT font)
+{
+    if (auto* object = Lookup<FontObject>(font)) {
+        return object->Request();
+    }
+    return std::nullopt;
+}
+
+HFONT DefaultGuiFont()
+{
+    static HFONT stock = [] {
+        LOGFONT logfont = LogFontFor(kGuiTenths, kGuiFace);
+        std::string family = plat::Cp932ToUtf8(kGuiFace);
+        int em = -logfont.lfHeight;
+        auto object = std::make_unique<FontObject>(
+            logfont, FontRequest{kGuiFace, kGuiTenths}, GetFontInstance({family, em, FW_NORMAL, false}));
+        return static_cast<HFONT>(RegisterObject(std::move(object), true));
+    }();
+    return stock;
+}
+
+SIZE DialogBaseUnits(LPCSTR faceCp932, int pointSize)
+{
+    std::string_view face = faceCp932 ? std::string_view(faceCp932) : std::string_view(kGuiFace);
+    if (pointSize <= 0) {
+        pointSize = kGuiTenths / 10;
+    }
+    for (const KnownUnits& known : kKnownUnits) {
+        if (face == known.faceCp932 && pointSize == known.pointSize) {
+            return known.units;
+        }
+    }
+    std::string family = face.empty() ? std::string("sans-serif") : plat::Cp932ToUtf8(face);
+    auto instance = GetFontInstance({family, PixelsFromTenths(pointSize * 10), FW_NORMAL, false});
+    const TEXTMETRIC& tm = instance->Metrics();
+    // A face that cannot be opened at all still gives a usable layout.
+    if (tm.tmAveCharWidth <= 0 || tm.tmHeight <= 0) {
+        return kKnownUnits[0].units;
+    }
+    return SIZE{tm.tmAveCharWidth, tm.tmHeight};
+}
+
+FontInstance& FontInstanceOf(HFONT font)
+{
+    if (auto* object = Lookup<FontObject>(font)) {
+        return object->Instance();
+    }
+    return Lookup<FontObject>(DefaultGuiFont())->Instance();
+}
+
+FontInstance& FontInstanceOf(DeviceContext& dc)
+{
+    return FontInstanceOf(dc.SelectedFont());
+}
+
+}  // namespace plat::gfx
+
+HFONT CreateFontIndirect(const LOGFONT* font)
+{
+    if (!font) {
+        return nullptr;
+    }
+    return plat::gfx::Create(*font, std::nullopt);
+}

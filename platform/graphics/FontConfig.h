@@ -1,0 +1,54 @@
+// Finding font files for a face name through fontconfig, with the program's own rules
+// loaded on top of the system's: the faces the program names but no free system carries
+// are replaced by free stand-ins, and every request falls back per character to a
+// Japanese face, whatever the locale.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::gfx {
+
+// One face inside a font file.
+struct FaceFile {
+    std::string path;
+    int index = 0;
+    std::string family;  // fontconfig's first family name for it (UTF-8)
+
+    bool operator==(const FaceFile&) const = default;
+};
+
+struct FaceQuery {
+    std::string familyUtf8;
+    int weight = 400;  // LOGFONT weight: 0 means normal
+    bool italic = false;
+};
+
+// The faces to draw one request with, best first. The first draws every character it has;
+// a character it lacks comes from the first later face that has it.
+using FaceChain = std::vector<FaceFile>;
+
+class FontConfig {
+public:
+    // The process's configuration, set up on first use.
+    static FontConfig& Instance();
+
+    ~FontConfig();
+    FontConfig(const FontConfig&) = delete;
+    FontConfig& operator=(const FontConfig&) = delete;
+
+    // Never empty while any font is installed. Results are cached per query.
+    std::shared_ptr<const FaceChain> Resolve(const FaceQuery& query);
+
+    // The Japanese face every chain carries, so that kana and kanji always draw.
+    static constexpr std::string_view kJapaneseFamily = "IPAPGothic";
+
+private:
+    FontConfig();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace plat::gfx

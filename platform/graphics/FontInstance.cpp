@@ -1,0 +1,165 @@
+#include "platform/graphics/FontInstance.h"
+
+#include "platform/graphics/FontFace.h"
+#include "platform/graphics/GlyphCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace plat::gfx {
+
+namespace {
+
+// Large enough for a full-window 320-point numeral, small enough that a bad LOGFONT cannot
+// ask FreeType for gigabytes.
+constexpr int kMaxEmPixels = 2048;
+constexpr int kDefaultEmPixels = 12;
+constexpr char32_t kReplacement = U'\uFFFD';
+
+bool IsControl(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
+
+}  // namespace
+
+FontInstance::FontInstance(std::shared_ptr<const FaceChain> chain, int emPixels, int weight)
+    : m_chain(std::move(chain)), m_em(std::clamp(emPixels, 1, kMaxEmPixels))
+{
+    m_faces.assign(m_chain->size(), nullptr);
+    m_tried.assign(m_chain->size(), false);
+
+    m_metrics.tmWeight = weight > 0 ? weight : FW_NORMAL;
+    FontFace* primary = nullptr;
+    for (std::size_t i = 0; i < m_chain->size() && !primary; ++i) {
+        primary = Slot(i);
+    }
+    if (!primary) {
+        return;
+    }
+    FaceMetrics cell = primary->Metrics(m_em);
+    m_metrics.tmAscent = cell.ascent;
+    m_metrics.tmDescent = cell.descent;
+    m_metrics.tmHeight = cell.ascent + cell.descent;
+    m_metrics.tmInternalLeading = std::max(0, m_metrics.tmHeight - m_em);
+    m_metrics.tmExternalLeading = 0;
+    m_metrics.tmMaxCharWidth = primary->MaxAdvance(m_em);
+
+    // The average of the 52 Latin letters, as dialog base units are measured.
+    int sum = 0;
+    for (char32_t c = U'a'; c <= U'z'; ++c) {
+        sum += Advance(c) + Advance(c - U'a' + U'A');
+    }
+    m_metrics.tmAveCharWidth = (sum + 26) / 52;
+}
+
+FontFace* FontInstance::Slot(std::size_t i)
+{
+    if (!m_tried[i]) {
+        m_tried[i] = true;
+        m_faces[i] = FontFace::Open((*m_chain)[i]);
+    }
+    return m_faces[i];
+}
+
+FontInstance::Mapped FontInstance::Map(char32_t ch)
+{
+    if (auto it = m_map.find(ch); it != m_map.end()) {
+        return it->second;
+    }
+    Mapped found;
+    for (std::size_t i = 0; i < m_chain->size(); ++i) {
+        FontFace* face = Slot(i);
+        if (!face) {
+            continue;
+        }
+        if (!found.face) {
+            found.face = face;  // the missing-glyph box of the primary face, if nothing has it
+        }
+        if (unsigned glyph = face->GlyphIndex(ch)) {
+            found = {face, glyph};
+            break;
+        }
+    }
+    if (found.glyph == 0 && ch != kReplacement && found.face) {
+        Mapped replacement = Map(kReplacement);
+        if (replacement.glyph != 0) {
+            found = replacement;
+        }
+    }
+    m_map.emplace(ch, found);
+    return found;
+}
+
+std::string FontInstance::PrimaryFamily() const
+{
+    for (FontFace* face : m_faces) {
+        if (face) {
+            return face->Family();
+        }
+    }
+    return {};
+}
+
+std::string FontInstance::FamilyFor(char32_t ch)
+{
+    Mapped m = Map(ch);
+    return m.face && m.glyph ? m.face->Family() : std::string();
+}
+
+int FontInstance::Advance(char32_t ch)
+{
+    if (IsControl(ch)) {
+        return 0;
+    }
+    Mapped m = Map(ch);
+    if (!m.face) {
+        return 0;
+    }
+    return GlyphCache::Instance().Get(*m.face, m_em, m.glyph, false)->advance;
+}
+
+std::shared_ptr<const GlyphImage> FontInstance::Image(char32_t ch)
+{
+    if (IsControl(ch)) {
+        return nullptr;
+    }
+    Mapped m = Map(ch);
+    if (!m.face) {
+        return nullptr;
+    }
+    return GlyphCache::Instance().Get(*m.face, m_em, m.glyph, true);
+}
+
+std::shared_ptr<FontInstance> GetFontInstance(const FontKey& key)
+{
+    static std::map<std::tuple<std::string, int, int, bool>, std::shared_ptr<FontInstance>> instances;
+    int em = std::clamp(key.emPixels, 1, kMaxEmPixels);
+    auto mapKey = std::make_tuple(key.familyUtf8, em, key.weight, key.italic);
+    if (auto it = instances.find(mapKey); it != instances.end()) {
+        return it->second;
+    }
+    auto chain = FontConfig::Instance().Resolve({key.familyUtf8, key.weight, key.italic});
+    auto instance = std::make_shared<FontInstance>(std::move(chain), em, key.weight);
+    instances.emplace(mapKey, instance);
+    return instance;
+}
+
+int EmPixelsFor(const std::string& familyUtf8, LONG lfHeight, int weight, bool italic)
+{
+    if (lfHeight < 0) {
+        return std::clamp<long long>(-static_cast<long long>(lfHeight), 1, kMaxEmPixels);
+    }
+    if (lfHeight == 0) {
+        return kDefaultEmPixels;
+    }
+    int cell = std::min<LONG>(lfHeight, kMaxEmPixels * 2);
+    auto chain = FontConfig::Instance().Resolve({familyUtf8, weight, italic});
+    for (const FaceFile& file : *chain) {
+        if (FontFace* face = FontFace::Open(file)) {
+            return std::clamp(face->PixelSizeForCell(cell), 1, kMaxEmPixels);
+        }
+    }
+    return std::clamp(cell, 1, kMaxEmPixels);
+}
+
+}  // namespace plat::gfx

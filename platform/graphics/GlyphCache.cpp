@@ -1,0 +1,43 @@
+#include "platform/graphics/GlyphCache.h"
+
+#include "platform/graphics/FontFace.h"
+
+namespace plat::gfx {
+
+GlyphCache& GlyphCache::Instance()
+{
+    static GlyphCache cache;
+    return cache;
+}
+
+std::shared_ptr<const GlyphImage> GlyphCache::Get(FontFace& face, int pixelSize, unsigned glyphIndex, bool withImage)
+{
+    Key key{face.Id(), pixelSize, glyphIndex};
+    auto it = m_entries.find(key);
+    if (it != m_entries.end() && (it->second->rendered || !withImage)) {
+        return it->second;
+    }
+
+    auto glyph = std::make_shared<const GlyphImage>(face.Render(pixelSize, glyphIndex, withImage));
+    std::size_t bytes = glyph->coverage.size();
+    if (m_bytes + bytes > kByteBudget) {
+        Clear();
+        it = m_entries.end();
+    }
+    m_bytes += bytes;
+    if (it != m_entries.end()) {
+        m_bytes -= it->second->coverage.size();
+        it->second = glyph;
+    } else {
+        m_entries.emplace(key, glyph);
+    }
+    return glyph;
+}
+
+void GlyphCache::Clear()
+{
+    m_entries.clear();
+    m_bytes = 0;
+}
+
+}  // namespace plat::gfx

@@ -1,0 +1,64 @@
+// Rasterised glyphs kept between draws, keyed by (face, pixel size, glyph index), so that
+// redrawing the same text costs only the blending.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace plat::gfx {
+
+class FontFace;
+
+// One glyph at one size: its advance, and, once asked for, its coverage image placed
+// relative to the pen position on the baseline (left to the right, top upwards).
+struct GlyphImage {
+    int advance = 0;  // whole pixels, as the text layout steps
+    bool rendered = false;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> coverage;  // height rows of width bytes, 0..255
+};
+
+class GlyphCache {
+public:
+    // The cache every font shares.
+    static GlyphCache& Instance();
+
+    // The glyph, with its coverage image when withImage. The pointer stays valid after later
+    // calls even if the cache drops the entry meanwhile.
+    std::shared_ptr<const GlyphImage> Get(FontFace& face, int pixelSize, unsigned glyphIndex, bool withImage);
+
+    std::size_t Bytes() const { return m_bytes; }
+    std::size_t Size() const { return m_entries.size(); }
+    void Clear();
+
+    // Past this many bytes of coverage the cache starts again from empty: the program draws
+    // a handful of sizes, so this only guards against unbounded growth.
+    static constexpr std::size_t kByteBudget = 64u << 20;
+
+private:
+    struct Key {
+        int face;
+        int pixelSize;
+        unsigned glyph;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const
+        {
+            std::uint64_t v = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.face)) << 48)
+                ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.pixelSize)) << 32) ^ k.glyph;
+            return std::hash<std::uint64_t>{}(v);
+        }
+    };
+
+    std::unordered_map<Key, std::shared_ptr<const GlyphImage>, KeyHash> m_entries;
+    std::size_t m_bytes = 0;
+};
+
+}  // namespace plat::gfx
