@@ -1,15 +1,288 @@
+// The SDL backend: the desktop's windows behind the display interface. Window management is
+// here; pixels are in SdlWindow, input translation in SdlInput, waiting in EventWait, moves in
+// WindowMove and what only X11 can do in X11Desktop.
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
 
-namespace plat::sdl {
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
 
-std::unique_ptr<plat::display::DisplayBackend> CreateSdlBackend(std::string* error)
+#include "platform/sdl/EventWait.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WindowMove.h"
+#include "platform/sdl/X11Desktop.h"
+
+namespace plat::sdl {
+namespace {
+
+using display::InputEvent;
+using display::InputKind;
+using display::InputSink;
+using display::PixelView;
+using display::WindowDesc;
+using display::WindowId;
+
+bool IsSet(const char* name)
 {
-    // FIXME: the backend itself is being written; until then no display is ever opened.
-    if (error)
-        *error = "the SDL backend is not built yet";
-    return nullptr;
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// A window the desktop refuses is a failure of the platform, not of the program: said once,
+// then the process ends as it does when no display can be opened.
+[[noreturn]] void CannotOpenWindow(const std::string& reason)
+{
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", program_invocation_short_name, reason.c_str());
+    std::exit(1);
+}
+
+class SdlBackend final : public display::DisplayBackend, private EventHandler {
+public:
+    SdlBackend() = default;
+    ~SdlBackend() override
+    {
+        m_windows.clear();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    std::string_view Name() const override { return "sdl"; }
+
+    WindowId CreateWindow(const WindowDesc& desc) override
+    {
+        SdlWindow* owner = Find(desc.owner);
+        std::string error;
+        auto window = SdlWindow::Create(desc, owner ? owner->Native() : nullptr, &error);
+        if (!window)
+            CannotOpenWindow(error);
+        if (owner && SDL_SetWindowModalFor(window->Native(), owner->Native()) != 0)
+            x11::SetTransientFor(window->Native(), owner->Native());
+        const WindowId id = window->Id();
+        m_windows.emplace(id, std::move(window));
+        return id;
+    }
+
+    void DestroyWindow(WindowId id) override
+    {
+        auto it = m_windows.find(id);
+        if (it == m_windows.end())
+            return;
+        const WindowId owner = it->second->Owner();
+        m_windows.erase(it);
+        if (m_active == id)
+            m_active = 0;
+        if (m_swallowLeftUp == id)
+            m_swallowLeftUp = 0;
+        // Without a window manager the desktop leaves the keyboard focus nowhere when the
+        // focused window goes; a closed popup gives it back to its owner.
+        if (SdlWindow* ownerWindow = Find(owner); ownerWindow && ownerWindow->Visible())
+            Focus(owner);
+    }
+
+    void ShowWindow(WindowId id, bool visible) override
+    {
+        SdlWindow* window = Find(id);
+        if (!window || window->Visible() == visible)
+            return;
+        window->Show(visible);
+        // A shown top-level window becomes the active one, as a window manager would make it.
+        if (visible)
+            Focus(id);
+    }
+
+    void SetCaption(WindowId id, std::string_view utf8) override
+    {
+        if (SdlWindow* window = Find(id))
+            window->SetCaption(utf8);
+    }
+
+    void SetIcon(WindowId id, PixelView argb) override
+    {
+        if (SdlWindow* window = Find(id))
+            window->SetIcon(argb);
+    }
+
+    void SetShape(WindowId id, std::optional<std::span<const RECT>> rects) override
+    {
+        SdlWindow* window = Find(id);
+        if (!window)
+            return;
+        if (!rects) {
+            x11::SetShape(window->Native(), std::nullopt);
+            return;
+        }
+        std::vector<x11::ShapeRect> shape;
+        shape.reserve(rects->size());
+        for (const RECT& r : *rects)
+            shape.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+        // Where the desktop cannot shape a window, the window system's own clipping of drawing
+        // and hit testing is all there is.
+        x11::SetShape(window->Native(), std::span<const x11::ShapeRect>(shape));
+    }
+
+    void MoveWindow(WindowId id, int x, int y) override
+    {
+        if (SdlWindow* window = Find(id))
+            window->Move(x, y);
+    }
+
+    POINT WindowPosition(WindowId id) override
+    {
+        SdlWindow* window = Find(id);
+        return window ? window->Position() : POINT{0, 0};
+    }
+
+    void BeginMove(WindowId id, POINT clientPoint) override
+    {
+        SdlWindow* window = Find(id);
+        if (!window)
+            return;
+        int x = 0, y = 0;
+        if ((SDL_GetGlobalMouseState(&x, &y) & SDL_BUTTON_LMASK) == 0)
+            return;
+        if (x11::DesktopOffersMove(window->Native()) && x11::StartDesktopMove(window->Native(), x, y, clientPoint.x, clientPoint.y)) {
+            // The window manager keeps the release; the one the desktop move sends us instead
+            // ends SDL's idea of a held button and is not the program's.
+            m_swallowLeftUp = id;
+            return;
+        }
+        FollowPointer(*window, clientPoint, *this);
+    }
+
+    void Focus(WindowId id) override
+    {
+        SdlWindow* window = Find(id);
+        if (!window || !window->Visible())
+            return;
+        SDL_RaiseWindow(window->Native());
+        SDL_SetWindowInputFocus(window->Native());
+        m_active = id;
+    }
+
+    void Present(WindowId id, PixelView surface, std::span<const RECT> dirty) override
+    {
+        if (SdlWindow* window = Find(id))
+            window->Present(surface, dirty);
+    }
+
+    bool WaitForInput(InputSink& sink) override
+    {
+        // With no window there is nothing input could come from.
+        if (m_windows.empty())
+            return false;
+        SinkScope scope(*this, sink);
+        WaitForInputEvents(*this);
+        return true;
+    }
+
+    void Sleep(std::uint32_t milliseconds, InputSink& sink) override
+    {
+        const SteadyTime deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        SinkScope scope(*this, sink);
+        WaitUntil(deadline, *this);
+    }
+
+private:
+    // The sink that receives input while the thread waits; none outside the waits.
+    class SinkScope {
+    public:
+        SinkScope(SdlBackend& backend, InputSink& sink) : m_backend(backend), m_previous(backend.m_sink)
+        {
+            backend.m_sink = &sink;
+        }
+        ~SinkScope() { m_backend.m_sink = m_previous; }
+        SinkScope(const SinkScope&) = delete;
+        SinkScope& operator=(const SinkScope&) = delete;
+
+    private:
+        SdlBackend& m_backend;
+        InputSink* m_previous;
+    };
+
+    SdlWindow* Find(WindowId id)
+    {
+        auto it = m_windows.find(id);
+        return it == m_windows.end() ? nullptr : it->second.get();
+    }
+
+    bool Handle(const SDL_Event& event) override
+    {
+        if (event.type == SDL_WINDOWEVENT) {
+            SdlWindow* window = Find(event.window.windowID);
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (window)
+                    window->Repaint();
+                return false;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                if (window)
+                    m_active = window->Id();
+                return false;
+            default:
+                break;
+            }
+        }
+        std::optional<InputEvent> input = TranslateInput(event);
+        if (!input)
+            return false;
+        if (input->kind == InputKind::ButtonUp && input->button == display::MouseButton::Left
+            && input->window == m_swallowLeftUp && m_swallowLeftUp != 0) {
+            m_swallowLeftUp = 0;
+            return false;
+        }
+        // Keys go to SDL's keyboard-focus window; when the desktop gave SDL none (no window
+        // manager, focus following the pointer), to the window last made active.
+        if (input->window == 0 && (input->kind == InputKind::KeyDown || input->kind == InputKind::KeyUp))
+            input->window = m_active;
+        // Input queued for a window destroyed since is nobody's.
+        if (!Find(input->window) || !m_sink)
+            return false;
+        m_sink->OnInput(*input);
+        return true;
+    }
+
+    std::map<WindowId, std::unique_ptr<SdlWindow>> m_windows;
+    InputSink* m_sink = nullptr;
+    WindowId m_active = 0;
+    WindowId m_swallowLeftUp = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<display::DisplayBackend> CreateSdlBackend(std::string* error)
+{
+    auto fail = [&](std::string reason) -> std::unique_ptr<display::DisplayBackend> {
+        if (error)
+            *error = std::move(reason);
+        return nullptr;
+    };
+    // An explicit SDL_VIDEODRIVER is the user's choice; without one, no display variable means
+    // no display, rather than whatever else SDL might find (a console framebuffer).
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER"))
+        return fail("neither DISPLAY nor WAYLAND_DISPLAY is set");
+
+    // SDL's default on X11 draws window surfaces through a software OpenGL path, several
+    // times slower to start and to present than the plain framebuffer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");         // Ctrl+C ends the program as usual
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // the window system decides the end
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");    // a dialog does not hold off the screen saver
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::string reason = SDL_GetError();
+        if (const char* display = std::getenv("DISPLAY"); display && *display)
+            reason = "DISPLAY=" + std::string(display) + ": " + reason;
+        return fail(std::move(reason));
+    }
+    return std::make_unique<SdlBackend>();
 }
 
 }  // namespace plat::sdl

@@ -1,0 +1,21 @@
+// Translation of SDL's events into the window system's input: virtual-key codes, client
+// coordinates, the close box.
+#pragma once
+
+#include <optional>
+
+#include <SDL_events.h>
+
+#include "platform/display/DisplayBackend.h"
+
+namespace plat::sdl {
+
+// The virtual-key code of an SDL key, 0 for a key the window system has no code for.
+UINT VirtualKeyFromSdl(SDL_Keycode key);
+
+// The input an SDL event carries, nullopt for events that are not input (exposure, focus, ...)
+// and for buttons and keys the window system does not know. Mouse positions are already in
+// the window's client coordinates; window is SDL's window ID, which is also the backend's.
+std::optional<display::InputEvent> TranslateInput(const SDL_Event& event);
+
+}  // namespace plat::sdl

@@ -1,0 +1,18 @@
+// Moving a window with the pointer while the left button is held: the skinned dialog's
+// drag-anywhere and a caption drag.
+#pragma once
+
+#include "platform/api/Types.h"
+#include "platform/sdl/EventWait.h"
+
+namespace plat::sdl {
+
+class SdlWindow;
+
+// Keeps the window's client point grab under the pointer until the left button is released,
+// moving the window itself. Like the desktop's own move, it consumes the pointer meanwhile:
+// neither the moves nor the release reach the window system. Escape puts the window back
+// where it was. Events other than input go to others (exposure repaints during the move).
+void FollowPointer(SdlWindow& window, POINT grab, EventHandler& others);
+
+}  // namespace plat::sdl

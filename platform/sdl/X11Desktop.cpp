@@ -1,0 +1,172 @@
+// The X11 side of the SDL backend. This file alone includes X11 headers.
+#include "platform/sdl/X11Desktop.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace plat::sdl::x11 {
+namespace {
+
+struct Native {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+std::optional<Native> NativeOf(SDL_Window* window)
+{
+    if (!window)
+        return std::nullopt;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    return Native{info.info.x11.display, info.info.x11.window};
+}
+
+// The window manager's check window, or 0 when no EWMH window manager runs. A window manager
+// that exited leaves _NET_SUPPORTED behind; its check window then no longer names itself.
+Window SupportingWmWindow(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    auto readWindow = [&](Window from) -> Window {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        Window result = 0;
+        if (XGetWindowProperty(display, from, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                               &after, &data) == Success
+            && type == XA_WINDOW && format == 32 && count == 1)
+            result = *reinterpret_cast<Window*>(data);
+        if (data)
+            XFree(data);
+        return result;
+    };
+    const Window wm = readWindow(DefaultRootWindow(display));
+    if (wm == 0)
+        return 0;
+    // Reading a destroyed window's property would raise BadWindow; the default handler exits.
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XSync(display, False);
+    const Window self = readWindow(wm);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return self == wm ? wm : 0;
+}
+
+bool RootSupports(Display* display, Atom wanted)
+{
+    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) == Success
+        && type == XA_ATOM && format == 32) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        found = std::find(atoms, atoms + count, wanted) != atoms + count;
+    }
+    if (data)
+        XFree(data);
+    return found;
+}
+
+short ClampShort(long v) { return static_cast<short>(std::clamp<long>(v, SHRT_MIN, SHRT_MAX)); }
+unsigned short ClampUShort(long v) { return static_cast<unsigned short>(std::clamp<long>(v, 0, USHRT_MAX)); }
+
+}  // namespace
+
+bool SetTransientFor(SDL_Window* popup, SDL_Window* owner)
+{
+    const auto p = NativeOf(popup);
+    const auto o = NativeOf(owner);
+    if (!p || !o)
+        return false;
+    XSetTransientForHint(p->display, p->window, o->window);
+    XFlush(p->display);
+    return true;
+}
+
+bool SetShape(SDL_Window* window, std::optional<std::span<const ShapeRect>> rects)
+{
+    const auto n = NativeOf(window);
+    if (!n)
+        return false;
+    int eventBase = 0, errorBase = 0;
+    if (!XShapeQueryExtension(n->display, &eventBase, &errorBase))
+        return false;
+    if (!rects) {
+        XShapeCombineMask(n->display, n->window, ShapeBounding, 0, 0, 0 /* None */, ShapeSet);
+    } else {
+        std::vector<XRectangle> xr;
+        xr.reserve(rects->size());
+        for (const ShapeRect& r : *rects) {
+            if (r.width > 0 && r.height > 0)
+                xr.push_back({ClampShort(r.x), ClampShort(r.y), ClampUShort(r.width), ClampUShort(r.height)});
+        }
+        XShapeCombineRectangles(n->display, n->window, ShapeBounding, 0, 0, xr.data(),
+                                static_cast<int>(xr.size()), ShapeSet, Unsorted);
+    }
+    XFlush(n->display);
+    return true;
+}
+
+bool DesktopOffersMove(SDL_Window* window)
+{
+    const auto n = NativeOf(window);
+    if (!n || SupportingWmWindow(n->display) == 0)
+        return false;
+    return RootSupports(n->display, XInternAtom(n->display, "_NET_WM_MOVERESIZE", False));
+}
+
+bool StartDesktopMove(SDL_Window* window, int rootX, int rootY, int clientX, int clientY)
+{
+    const auto n = NativeOf(window);
+    if (!n)
+        return false;
+    constexpr long kMoveResizeMove = 8;
+    constexpr long kSourceApplication = 1;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = n->window;
+    event.xclient.message_type = XInternAtom(n->display, "_NET_WM_MOVERESIZE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = rootX;
+    event.xclient.data.l[1] = rootY;
+    event.xclient.data.l[2] = kMoveResizeMove;
+    event.xclient.data.l[3] = Button1;
+    event.xclient.data.l[4] = kSourceApplication;
+    // The window manager can only take the pointer once our implicit grab is released.
+    XUngrabPointer(n->display, CurrentTime);
+    XSendEvent(n->display, DefaultRootWindow(n->display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+
+    XEvent release{};
+    release.xbutton.type = ButtonRelease;
+    release.xbutton.display = n->display;
+    release.xbutton.window = n->window;
+    release.xbutton.root = DefaultRootWindow(n->display);
+    release.xbutton.time = CurrentTime;
+    release.xbutton.x = clientX;
+    release.xbutton.y = clientY;
+    release.xbutton.x_root = rootX;
+    release.xbutton.y_root = rootY;
+    release.xbutton.state = Button1Mask;
+    release.xbutton.button = Button1;
+    release.xbutton.same_screen = True;
+    XSendEvent(n->display, n->window, False, ButtonReleaseMask, &release);
+    XFlush(n->display);
+    return true;
+}
+
+}  // namespace plat::sdl::x11

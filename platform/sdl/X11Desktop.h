@@ -1,0 +1,38 @@
+// What SDL cannot tell an X11 desktop: who owns a popup (where SDL's own modal hint fails),
+// a window's shape, the window manager's own move. Every function does nothing and returns
+// false when the window is not on X11 (Wayland, or any other SDL video driver).
+//
+// Only X11Desktop.cpp includes X11 headers; their macros (None, Bool, Status, ...) clash with
+// the window system's names, so this header uses plain types only.
+#pragma once
+
+#include <optional>
+#include <span>
+
+struct SDL_Window;
+
+namespace plat::sdl::x11 {
+
+struct ShapeRect {
+    int x = 0;  // client coordinates
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Marks popup as a transient of owner, so that a window manager stacks and groups them together.
+bool SetTransientFor(SDL_Window* popup, SDL_Window* owner);
+
+// Shapes the window (its visible and its input area) to the union of the rectangles;
+// nullopt gives the window back its full rectangle.
+bool SetShape(SDL_Window* window, std::optional<std::span<const ShapeRect>> rects);
+
+// True when a window manager runs that offers _NET_WM_MOVERESIZE.
+bool DesktopOffersMove(SDL_Window* window);
+// Hands the pointer to the window manager, which moves the window until the left button is
+// released. rootX/rootY: the pointer on the screen; clientX/clientY: the same in the window.
+// The release then goes to the window manager, so a left-button release is sent to the window
+// itself at once: SDL would otherwise think the button still held and drop the next press.
+bool StartDesktopMove(SDL_Window* window, int rootX, int rootY, int clientX, int clientY);
+
+}  // namespace plat::sdl::x11
