@@ -24,6 +24,41 @@ struct PAINTSTRUCT {
     RECT rcPaint;
 };
 
+// WM_CREATE's lParam points at the arguments CreateWindowEx was given.
+struct CREATESTRUCT {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+};
+
+// Messages of the window's life beyond those in Types.h.
+constexpr UINT WM_NCCREATE = 0x0081;
+constexpr UINT WM_NCDESTROY = 0x0082;  // the last message a window receives
+
+// WM_ACTIVATE's low word.
+constexpr UINT WA_INACTIVE = 0;
+constexpr UINT WA_ACTIVE = 1;
+
+// BM_GETSTATE bits.
+constexpr UINT BST_PUSHED = 0x0004;
+constexpr UINT BST_FOCUS = 0x0008;
+
+// Slots of a dialog window (GetWindowLongPtr/SetWindowLongPtr): a dialog procedure that
+// handles a message returns TRUE and leaves the message's result in DWLP_MSGRESULT, except
+// for the messages whose result is the procedure's own return value (WM_CTLCOLOR*,
+// WM_INITDIALOG, WM_QUERYDRAGICON).
+constexpr int DWLP_MSGRESULT = 0;
+constexpr int DWLP_DLGPROC = 8;
+constexpr int DWLP_USER = 16;
+
 struct WNDCLASS {
     UINT style;
     WNDPROC lpfnWndProc;
@@ -33,18 +68,25 @@ struct WNDCLASS {
     LPCSTR lpszClassName;
 };
 
-// Window classes and windows.
+// Window classes and windows. "BUTTON", "STATIC" and the dialog class "#32770" are built in;
+// class names compare without regard to case. A top-level window's x, y, width and height
+// are its client area on the screen: the frame and caption belong to the desktop.
 BOOL RegisterClass(const WNDCLASS* cls);
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y, int width,
     int height, HWND parent, UINT id, HINSTANCE module, LPVOID param);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 HWND GetParent(HWND window);
-HWND GetWindow(HWND window, UINT relation);  // GW_OWNER
+HWND GetWindow(HWND window, UINT relation);
+constexpr UINT GW_HWNDNEXT = 2;  // the next sibling in Z order (template order for dialog controls)
+constexpr UINT GW_HWNDPREV = 3;
 constexpr UINT GW_OWNER = 4;
+constexpr UINT GW_CHILD = 5;  // the first child
+BOOL IsChild(HWND parent, HWND window);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND window);
 LONG GetWindowLong(HWND window, int index);  // GWL_STYLE, GWL_EXSTYLE, GWL_ID
+LONG SetWindowLong(HWND window, int index, LONG value);  // the style bits only; no repaint
 constexpr int GWL_EXSTYLE = -20;
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_ID = -12;
@@ -64,6 +106,8 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 void PostQuitMessage(int exitCode);
+// The state of a key as of the message last taken from the queue (high bit set: down).
+short GetKeyState(int virtualKey);
 constexpr UINT PM_NOREMOVE = 0;
 constexpr UINT PM_REMOVE = 1;
 
@@ -74,6 +118,8 @@ BOOL ShowWindow(HWND window, int command);
 BOOL IsWindowVisible(HWND window);
 BOOL IsIconic(HWND window);
 BOOL SetWindowText(HWND window, LPCSTR text);
+BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 int GetWindowText(HWND window, LPSTR out, int size);
 int GetWindowTextLength(HWND window);
 BOOL GetClientRect(HWND window, RECT* out);
@@ -85,7 +131,8 @@ int GetSystemMetrics(int index);
 
 // Painting.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
-BOOL UpdateWindow(HWND window);
+BOOL ValidateRect(HWND window, const RECT* rect);  // NULL: the whole client area
+BOOL UpdateWindow(HWND window);  // sends WM_PAINT now when the update region is not empty
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 int SetWindowRgn(HWND window, HRGN region, BOOL redraw);  // the system owns the region afterwards
@@ -97,6 +144,7 @@ HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
 HWND GetCapture();
 HWND GetActiveWindow();
+HWND SetActiveWindow(HWND window);
 // The application's main window: the owner of dialogs created with a NULL owner.
 void SetMainWindow(HWND window);
 
@@ -108,6 +156,11 @@ void SetMainWindow(HWND window);
 // means the application's main window (SetMainWindow). Nested calls nest.
 INT_PTR DialogBoxParam(HINSTANCE module, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
 HWND CreateDialogParam(HINSTANCE module, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
+// The same from a template in memory rather than a resource (the dialog has no template ID).
+INT_PTR DialogBoxIndirectParam(HINSTANCE module, const DialogTemplate* tmpl, HWND owner, DLGPROC proc,
+    LPARAM param);
+HWND CreateDialogIndirectParam(HINSTANCE module, const DialogTemplate* tmpl, HWND owner, DLGPROC proc,
+    LPARAM param);
 // The dialog window class's own procedure: calls the dialog procedure, then default processing.
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL EndDialog(HWND dialog, INT_PTR result);

@@ -1,0 +1,133 @@
+// The display backend that keeps every window in memory. Tests and the headless runner create
+// it directly: it owns a virtual clock that it installs as the process clock, takes scripted
+// input (at the program's next wait, or at a given virtual time, so that input can arrive
+// while the program is inside Sleep), keeps the pixels each window was last presented with,
+// and writes them out as PNG.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/DisplayBackend.h"
+#include "platform/runtime/Clock.h"
+
+namespace plat::headless {
+
+using display::InputEvent;
+using display::InputKind;
+using display::WindowId;
+
+// One window as the backend holds it: what the window system asked for and what it presented.
+struct HeadlessWindow {
+    display::WindowDesc desc;
+    bool visible = false;
+    std::string captionUtf8;
+    POINT position{};                        // client origin on the screen
+    std::optional<std::vector<RECT>> shape;  // nullopt: rectangular
+    std::vector<std::uint32_t> icon;         // the last icon's pixels (0xAARRGGBB)
+    int iconWidth = 0;
+    int iconHeight = 0;
+    std::vector<std::uint32_t> pixels;  // width * height, what was presented, 0 until then
+    int presents = 0;                   // Present calls so far
+    int moves = 0;                      // BeginMove calls so far
+    POINT lastMovePoint{};
+};
+
+class HeadlessBackend final : public display::DisplayBackend {
+public:
+    // The virtual clock starts at startTick and is installed as the process clock for the
+    // backend's lifetime (the monotonic clock is restored on destruction).
+    explicit HeadlessBackend(std::uint32_t startTick = 0);
+    ~HeadlessBackend() override;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+    // --- Time.
+    std::uint32_t Now() const;
+    ManualClock& Clock() { return m_clock; }
+
+    // --- Input and actions.
+    // Delivered, in order, when the program next waits for input.
+    void PostInput(const InputEvent& event);
+    // Delivered at that virtual time, even while the program is inside Sleep; items due at
+    // the same time keep the order they were posted in. A time already past is delivered at
+    // the next wait or sleep.
+    void PostInputAt(std::uint32_t tick, const InputEvent& event);
+    // Runs an action at that virtual time, in order with timed input (for captures or checks
+    // taken inside a Sleep, or script lines that look up a control when they happen).
+    void ScheduleAt(std::uint32_t tick, std::function<void()> action);
+    // Called whenever the program waits for input and nothing is queued or due. It may post
+    // input, schedule actions or let time pass (AdvanceTime); returning false says that no
+    // input will ever come again. Without a handler, a wait with nothing queued returns false
+    // unless timed items are pending, in which case time runs on to the next of them.
+    void SetIdleHandler(std::function<bool()> handler);
+    // Lets virtual time pass while the program waits, running the timed items that fall due.
+    // Outside a wait it only moves the clock and leaves timed items for the next wait.
+    void AdvanceTime(std::uint32_t milliseconds);
+    // Pending input and timed items, for tests that check a script was used up.
+    std::size_t PendingCount() const { return m_next.size() + m_timed.size(); }
+
+    // Helpers that build events. Mouse points are client pixels of the window.
+    static InputEvent MouseEvent(InputKind kind, WindowId window, POINT point);
+    static InputEvent KeyEvent(InputKind kind, WindowId window, UINT vk, bool shift = false, bool repeat = false);
+    // Press and release the left button at a point; press and release a key in the window
+    // that has the keyboard focus; the close box. All delivered at the next wait.
+    void Click(WindowId window, POINT point);
+    void Key(UINT vk, bool shift = false);
+    void CloseBox(WindowId window);
+
+    // --- Windows.
+    std::vector<WindowId> Windows() const;  // in creation order
+    const HeadlessWindow* Find(WindowId window) const;
+    WindowId FocusedWindow() const { return m_focused; }
+    // One presented pixel (0xAARRGGBB), nullopt outside the window.
+    std::optional<std::uint32_t> PixelAt(WindowId window, int x, int y) const;
+    display::PixelView Presented(WindowId window) const;
+    // Writes the presented client area as a PNG file. False, with the reason, on failure.
+    bool CapturePng(WindowId window, const std::string& path, std::string* error = nullptr) const;
+
+    // --- DisplayBackend.
+    std::string_view Name() const override { return "headless"; }
+    WindowId CreateWindow(const display::WindowDesc& desc) override;
+    void DestroyWindow(WindowId window) override;
+    void ShowWindow(WindowId window, bool visible) override;
+    void SetCaption(WindowId window, std::string_view utf8) override;
+    void SetIcon(WindowId window, display::PixelView argb) override;
+    void SetShape(WindowId window, std::optional<std::span<const RECT>> rects) override;
+    void MoveWindow(WindowId window, int x, int y) override;
+    POINT WindowPosition(WindowId window) override;
+    void BeginMove(WindowId window, POINT clientPoint) override;
+    void Focus(WindowId window) override;
+    void Present(WindowId window, display::PixelView surface, std::span<const RECT> dirty) override;
+    bool WaitForInput(display::InputSink& sink) override;
+    void Sleep(std::uint32_t milliseconds, display::InputSink& sink) override;
+
+private:
+    struct Timed {
+        std::uint32_t tick;
+        std::uint64_t order;
+        std::optional<InputEvent> event;
+        std::function<void()> action;
+    };
+    // Runs the timed items due at or before `until`, moving the clock to each one's time.
+    bool RunTimedUntil(std::uint32_t until);
+    void Deliver(const InputEvent& event);
+
+    ManualClock m_clock;
+    std::map<WindowId, HeadlessWindow> m_windows;
+    WindowId m_nextId = 1;
+    WindowId m_focused = 0;
+    std::deque<InputEvent> m_next;
+    std::vector<Timed> m_timed;  // kept sorted by (tick, order)
+    std::uint64_t m_order = 0;
+    std::function<bool()> m_idle;
+    display::InputSink* m_sink = nullptr;  // while the program waits or sleeps
+    bool m_delivered = false;
+};
+
+}  // namespace plat::headless

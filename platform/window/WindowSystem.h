@@ -1,0 +1,62 @@
+// The window system's own interface for what sits beside the program rather than above it:
+// the display backend's installation, test resets, and the lookups that tests, the headless
+// runner and the framework need. The program itself uses platform/api/User.h only.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/api/Types.h"
+#include "platform/display/DisplayBackend.h"
+
+namespace plat::window {
+
+// The backend that shows the top-level windows and brings input back. Not owned: the caller
+// keeps it alive while it is installed; nullptr uninstalls it. Windows that already exist keep
+// their backend windows only if the same backend stays installed, so install before creating.
+// With no backend, nothing is shown, Sleep sleeps for real and waiting for input finds that no
+// input will ever come.
+void InstallBackend(display::DisplayBackend* backend);
+display::DisplayBackend* InstalledBackend();
+
+// Destroys every window and returns the window system to its state at start: only the
+// built-in classes, an empty queue, no focus, capture, main window, quit request or creation
+// hook. The installed backend and the trace observer stay.
+void ResetWindowSystem();
+
+// The backend window that shows a top-level window, and back; 0 or NULL when there is none.
+display::WindowId BackendWindowOf(HWND topLevel);
+HWND WindowFromBackend(display::WindowId id);
+
+// The top-level window that a window belongs to (itself when it is one); NULL for a non-window.
+HWND TopLevelOf(HWND window);
+// Every top-level window, in creation order.
+std::vector<HWND> TopLevelWindows();
+// The window that a user's input would reach: the most recently activated visible, enabled
+// top-level window; NULL when there is none.
+HWND InputTopLevel();
+
+// The centre of the control with that ID among the children of a top-level window, in the
+// top-level window's client pixels; nullopt when there is no such control.
+std::optional<POINT> ControlCentre(HWND topLevel, int controlId);
+// The RT_DIALOG resource ID a dialog was made from; 0 when it was not made from a resource.
+UINT DialogTemplateId(HWND dialog);
+
+// Called with each new window once its handle exists and before it receives any message, so
+// that the framework can attach its object and subclass the window before WM_CREATE and
+// WM_INITDIALOG. Empty: none.
+using CreateHook = std::function<void(HWND)>;
+void SetCreateHook(CreateHook hook);
+
+// Whether push buttons are drawn themed. Decided on first use from the program's RT_MANIFEST
+// resource 1 (themed when it asks for Microsoft.Windows.Common-Controls 6.0.0.0); a test may
+// force it either way, and ResetWindowSystem decides afresh.
+bool ThemedControls();
+void ForceThemedControls(std::optional<bool> themed);
+
+// Live counts for leak checks: windows, queued messages.
+std::size_t WindowCount();
+std::size_t QueuedMessageCount();
+
+}  // namespace plat::window
