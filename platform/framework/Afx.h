@@ -1,0 +1,20 @@
+// The one header the program includes: the window system's calls and the framework's classes.
+#pragma once
+
+#include "platform/api/DialogTemplate.h"
+#include "platform/api/Gdi.h"
+#include "platform/api/Kernel.h"
+#include "platform/api/Resource.h"
+#include "platform/api/Types.h"
+#include "platform/api/User.h"
+#include "platform/framework/AfxGeometry.h"
+#include "platform/framework/AfxMsgMap.h"
+#include "platform/framework/CButton.h"
+#include "platform/framework/CCmdTarget.h"
+#include "platform/framework/CDC.h"
+#include "platform/framework/CDialog.h"
+#include "platform/framework/CGdiObject.h"
+#include "platform/framework/CStatic.h"
+#include "platform/framework/CWinApp.h"
+#include "platform/framework/CWnd.h"
+#include "platform/runtime/CString.h"
