@@ -1,0 +1,15 @@
+// CBingoApp: the application object. It runs the caller window modally and ends with it.
+#pragma once
+
+#include "platform/framework/Afx.h"
+
+class CBingoApp : public CWinApp {
+public:
+    CBingoApp();
+
+    BOOL InitInstance() override;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+extern CBingoApp theApp;
