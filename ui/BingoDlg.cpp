@@ -1,0 +1,104 @@
+// CBingoDlg: opening the caller window, painting it minimised, and closing it.
+// The commands are in BingoCommands.cpp.
+#include "ui/BingoDlg.h"
+
+#include "ui/Texts.h"
+
+BEGIN_MESSAGE_MAP(CBingoDlg, CSkinDialog)
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_BN_CLICKED(IDC_REACH, OnReach)
+    ON_BN_CLICKED(IDC_BINGO, OnBingo)
+    ON_BN_CLICKED(IDC_START, OnStart)
+    ON_BN_CLICKED(IDC_QUESTION, OnQuestion)
+END_MESSAGE_MAP()
+
+CBingoDlg::CBingoDlg(CWnd* pParent)
+    : CSkinDialog(IDD_BINGO_DIALOG, pParent)
+{
+    for (CButton*& pButton : m_pNumberButton) {
+        pButton = NULL;
+    }
+    HINSTANCE hInstance = AfxFindResourceHandle(MAKEINTRESOURCE(IDR_MAINFRAME), RT_GROUP_ICON);
+    m_hIcon = ::LoadIcon(hInstance, MAKEINTRESOURCE(IDR_MAINFRAME));
+}
+
+void CBingoDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CSkinDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TITLE, m_title);
+    DDX_Control(pDX, IDC_START, m_start);
+    DDX_Control(pDX, IDC_REMAINING, m_remaining);
+    DDX_Control(pDX, IDC_BIG_NUMBER, m_bigNumber);
+    for (int i = 0; i < CallerState::NUMBER_COUNT; ++i) {
+        DDX_Control(pDX, IDC_NUMBER_FIRST + i, m_numberButton[i]);
+    }
+}
+
+BOOL CBingoDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+    SetBitmap(IDB_BACKGROUND, SKIN_NO_TRANSPARENT);
+
+    m_fontDrawn.CreatePointFont(200, FACE_ARIAL);
+    m_fontLabel.CreatePointFont(300, FACE_ARIAL);
+    m_fontBig.CreatePointFont(850, FACE_DISPLAY);
+
+    m_state.NewGame();
+
+    for (int n = 1; n <= CallerState::NUMBER_COUNT; ++n) {
+        m_pNumberButton[n] = &m_numberButton[n - 1];
+    }
+
+    const WPARAM hLabelFont = reinterpret_cast<WPARAM>(m_fontLabel.GetSafeHandle());
+    m_remaining.SendMessage(WM_SETFONT, hLabelFont, TRUE);
+    m_start.SendMessage(WM_SETFONT, hLabelFont, TRUE);
+    m_title.SendMessage(WM_SETFONT, hLabelFont, TRUE);
+    m_bigNumber.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_fontBig.GetSafeHandle()), TRUE);
+
+    return TRUE;
+}
+
+void CBingoDlg::OnPaint()
+{
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+
+        const int cxIcon = ::GetSystemMetrics(SM_CXICON);
+        const int cyIcon = ::GetSystemMetrics(SM_CYICON);
+        CRect rect;
+        GetClientRect(&rect);
+        const int x = (rect.Width() - cxIcon + 1) / 2;
+        const int y = (rect.Height() - cyIcon + 1) / 2;
+        dc.DrawIcon(x, y, m_hIcon);
+    } else {
+        CSkinDialog::OnPaint();
+    }
+}
+
+HCURSOR CBingoDlg::OnQueryDragIcon()
+{
+    return static_cast<HCURSOR>(m_hIcon);
+}
+
+void CBingoDlg::OnOK()
+{
+    CDialog::OnOK();
+}
+
+void CBingoDlg::OnCancel()
+{
+    CDialog::OnCancel();
+}
+
+void CBingoDlg::UpdateLabel(CStatic& label, LPCSTR lpszText)
+{
+    label.ShowWindow(SW_HIDE);
+    label.ShowWindow(SW_SHOW);
+    label.SetWindowText(lpszText);
+}
