@@ -21,7 +21,8 @@ TEST(CString, ConstructionKeepsEveryByte)
     // Lengths are bytes: "残り" is four.
     EXPECT_EQ(CString("\x8E" "c" "\x82\xE8").GetLength(), 4);
 
-    CString moved(std::move(CString("xyz")));
+    CString source("xyz");
+    CString moved(std::move(source));
     CString copy = moved;
     moved.Empty();
     EXPECT_TRUE(moved.IsEmpty());
