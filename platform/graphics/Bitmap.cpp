@@ -1,0 +1,90 @@
+// Bitmap handles and the object calls that are not specific to one kind.
+#include "platform/graphics/Bitmap.h"
+
+#include "platform/api/Gdi.h"
+#include "platform/api/Resource.h"
+#include "platform/graphics/BmpDecoder.h"
+#include "platform/graphics/DeviceContext.h"
+
+namespace plat::gfx {
+
+HBITMAP CreateBitmapFromSurface(Surface surface)
+{
+    return static_cast<HBITMAP>(RegisterObject(std::make_unique<Bitmap>(std::move(surface))));
+}
+
+Surface* SurfaceOf(HBITMAP bitmap)
+{
+    Bitmap* b = Lookup<Bitmap>(bitmap);
+    return b ? &b->GetSurface() : nullptr;
+}
+
+}  // namespace plat::gfx
+
+using namespace plat::gfx;
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
+{
+    if (!DCFromHandle(dc) || width <= 0 || height <= 0 || !BitmapSizeIsSane(width, height))
+        return nullptr;
+    return CreateBitmapFromSurface(Surface(width, height));
+}
+
+BOOL DeleteObject(HGDIOBJ object)
+{
+    GdiObject* o = LookupObject(object);
+    if (!o)
+        return FALSE;
+    if (o->IsStock())
+        return TRUE;
+    switch (o->Kind()) {
+    case GdiKind::DC:
+        return FALSE;  // DeleteDC frees device contexts
+    case GdiKind::Bitmap:
+        // A bitmap still selected into a DC stays, so that DC never draws on freed pixels.
+        if (static_cast<Bitmap*>(o)->selections > 0)
+            return FALSE;
+        break;
+    default:
+        break;
+    }
+    return FreeObject(object) ? TRUE : FALSE;
+}
+
+int GetObject(HGDIOBJ object, int size, LPVOID out)
+{
+    Bitmap* b = Lookup<Bitmap>(object);
+    if (!b)
+        return 0;
+    if (!out)
+        return static_cast<int>(sizeof(BITMAP));
+    if (size < static_cast<int>(sizeof(BITMAP)))
+        return 0;
+    const Surface& s = b->GetSurface();
+    BITMAP bm{};
+    bm.bmType = 0;
+    bm.bmWidth = s.Width();
+    bm.bmHeight = s.Height();
+    bm.bmWidthBytes = s.Width() * 4;
+    bm.bmPlanes = 1;
+    bm.bmBitsPixel = 32;
+    bm.bmBits = nullptr;
+    *static_cast<BITMAP*>(out) = bm;
+    return static_cast<int>(sizeof(BITMAP));
+}
+
+void* LoadImage(HINSTANCE module, LPCSTR name, UINT type, int, int, UINT)
+{
+    if (type == IMAGE_ICON)
+        return LoadIcon(module, name);
+    if (type != IMAGE_BITMAP)
+        return nullptr;
+    const ResourceEntry* entry = FindResourceEntry(module, name, RT_BITMAP);
+    if (!entry || !entry->data)
+        return nullptr;
+    std::optional<Surface> surface =
+        DecodeBmpFile(std::span(static_cast<const std::uint8_t*>(entry->data), entry->size));
+    if (!surface)
+        return nullptr;
+    return CreateBitmapFromSurface(std::move(*surface));
+}

@@ -1,0 +1,171 @@
+// Copies between device contexts (BitBlt, StretchBlt) and reading a bitmap's pixels
+// (GetDIBits). Only plain copies are drawn: the source replaces the destination.
+#include <pixman.h>
+
+#include <cstring>
+
+#include "platform/api/Gdi.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/DeviceContext.h"
+
+namespace plat::gfx {
+namespace {
+
+pixman_image_t* Image(const Surface& s) { return static_cast<pixman_image_t*>(s.NativeImage()); }
+
+// The destination area of a copy: the destination rectangle, clipped by the DC.
+Region DestinationArea(DeviceContext& dst, const RECT& targetRect)
+{
+    Region area = dst.EffectiveClip();
+    area.Intersect(targetRect);
+    return area;
+}
+
+// The source's own pixels, copied out when source and destination share a surface: pixman
+// gives no result for overlapping copies.
+struct SourceImage {
+    Surface* surface = nullptr;
+    std::optional<Surface> copy;
+    pixman_image_t* image = nullptr;
+};
+
+SourceImage PrepareSource(Surface& src, const Surface& dst)
+{
+    SourceImage s;
+    s.surface = &src;
+    if (&src == &dst) {
+        s.copy.emplace(src.Width(), src.Height());
+        std::memcpy(s.copy->Pixels(), src.Pixels(),
+            static_cast<std::size_t>(src.Width()) * static_cast<std::size_t>(src.Height()) * 4);
+        s.surface = &*s.copy;
+    }
+    s.image = Image(*s.surface);
+    return s;
+}
+
+}  // namespace
+}  // namespace plat::gfx
+
+using namespace plat::gfx;
+
+BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop)
+{
+    DeviceContext* d = DCFromHandle(dst);
+    DeviceContext* s = DCFromHandle(src);
+    if (!d || !s || rop != SRCCOPY || width < 0 || height < 0)
+        return FALSE;
+    Surface* ds = d->Target();
+    Surface* ss = s->Target();
+    if (!ds || !ss || ds->IsEmpty() || ss->IsEmpty())
+        return FALSE;
+    const RECT target = d->ToTarget(RECT{x, y, x + width, y + height});
+    const POINT so{srcX + s->Origin().x, srcY + s->Origin().y};
+    // Only destination pixels with a source pixel behind them are written.
+    Region area = DestinationArea(*d, target);
+    Region sourceBounds(ss->Bounds());
+    sourceBounds.Translate(target.left - so.x, target.top - so.y);
+    area.Intersect(sourceBounds);
+    if (area.IsEmpty())
+        return TRUE;
+    SourceImage source = PrepareSource(*ss, *ds);
+    for (const RECT& r : area.Rects()) {
+        pixman_image_composite32(PIXMAN_OP_SRC, source.image, nullptr, Image(*ds), r.left - target.left + so.x,
+            r.top - target.top + so.y, 0, 0, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    ds->AddDamage(area);
+    return TRUE;
+}
+
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
+    int srcHeight, DWORD rop)
+{
+    if (width == srcWidth && height == srcHeight)
+        return BitBlt(dst, x, y, width, height, src, srcX, srcY, rop);
+    DeviceContext* d = DCFromHandle(dst);
+    DeviceContext* s = DCFromHandle(src);
+    // Mirroring (negative sizes) is not drawn.
+    if (!d || !s || rop != SRCCOPY || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
+        return FALSE;
+    Surface* ds = d->Target();
+    Surface* ss = s->Target();
+    if (!ds || !ss || ds->IsEmpty() || ss->IsEmpty())
+        return FALSE;
+    const RECT target = d->ToTarget(RECT{x, y, x + width, y + height});
+    const Region area = DestinationArea(*d, target);
+    if (area.IsEmpty())
+        return TRUE;
+    SourceImage source = PrepareSource(*ss, *ds);
+
+    // Destination pixel (i, j) of the rectangle samples the source at
+    // (srcX + (i + 0.5) * srcWidth / width, srcY + (j + 0.5) * srcHeight / height), nearest pixel.
+    pixman_transform_t t;
+    pixman_transform_init_identity(&t);
+    t.matrix[0][0] = pixman_double_to_fixed(static_cast<double>(srcWidth) / width);
+    t.matrix[0][2] = pixman_int_to_fixed(srcX + s->Origin().x);
+    t.matrix[1][1] = pixman_double_to_fixed(static_cast<double>(srcHeight) / height);
+    t.matrix[1][2] = pixman_int_to_fixed(srcY + s->Origin().y);
+    pixman_image_set_transform(source.image, &t);
+    pixman_image_set_filter(source.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    // Samples that fall outside the source take its nearest edge pixel.
+    pixman_image_set_repeat(source.image, PIXMAN_REPEAT_PAD);
+    for (const RECT& r : area.Rects()) {
+        pixman_image_composite32(PIXMAN_OP_SRC, source.image, nullptr, Image(*ds), r.left - target.left,
+            r.top - target.top, 0, 0, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    pixman_image_set_transform(source.image, nullptr);
+    pixman_image_set_repeat(source.image, PIXMAN_REPEAT_NONE);
+    ds->AddDamage(area);
+    return TRUE;
+}
+
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage)
+{
+    Surface* s = SurfaceOf(bitmap);
+    if (!DCFromHandle(dc) || !s || s->IsEmpty() || !info || usage != DIB_RGB_COLORS)
+        return 0;
+    BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biSize < sizeof(BITMAPINFOHEADER))
+        return 0;
+    if (!bits) {
+        // No buffer: describe the bitmap as a bottom-up 32-bit DIB.
+        h.biWidth = s->Width();
+        h.biHeight = s->Height();
+        h.biPlanes = 1;
+        h.biBitCount = 32;
+        h.biCompression = BI_RGB;
+        h.biSizeImage = static_cast<DWORD>(s->Width() * s->Height() * 4);
+        return s->Height();
+    }
+    if ((h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB || h.biWidth <= 0 ||
+        h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1)
+        return 0;
+    const bool topDown = h.biHeight < 0;
+    const long long dibHeight = topDown ? -static_cast<long long>(h.biHeight) : h.biHeight;
+    const int bytesPerPixel = h.biBitCount / 8;
+    const std::size_t stride = static_cast<std::size_t>((static_cast<long long>(h.biWidth) * h.biBitCount + 31) / 32 * 4);
+    if (start >= dibHeight)
+        return 0;
+    const long long count = std::min<long long>(lines, dibHeight - start);
+    // A stated image size smaller than the rows asked for would be written past: refuse.
+    if (h.biSizeImage != 0 && static_cast<std::size_t>(count) * stride > h.biSizeImage)
+        return 0;
+
+    // Columns past the bitmap's width and rows past its height read as black.
+    const int columns = std::min<int>(h.biWidth, s->Width());
+    auto* out = static_cast<std::uint8_t*>(bits);
+    for (long long line = 0; line < count; ++line) {
+        const long long scan = start + line;
+        const long long row = topDown ? scan : dibHeight - 1 - scan;
+        std::uint8_t* o = out + static_cast<std::size_t>(line) * stride;
+        std::memset(o, 0, stride);
+        if (row < 0 || row >= s->Height())
+            continue;
+        const std::uint32_t* p = s->Pixels() + static_cast<std::size_t>(row) * static_cast<std::size_t>(s->Stride());
+        for (int x = 0; x < columns; ++x) {
+            o[x * bytesPerPixel + 0] = static_cast<std::uint8_t>(p[x]);
+            o[x * bytesPerPixel + 1] = static_cast<std::uint8_t>(p[x] >> 8);
+            o[x * bytesPerPixel + 2] = static_cast<std::uint8_t>(p[x] >> 16);
+        }
+    }
+    return static_cast<int>(count);
+}

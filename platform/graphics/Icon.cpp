@@ -1,0 +1,279 @@
+// Icons from .ico resources. The icon directory is read here and each entry's image (a
+// device-independent bitmap twice as tall as the icon: colours, then the 1-bit AND mask) is
+// wrapped as a .bmp for the shared decoder; the AND mask and the choice of entry are ours,
+// since no library decodes one chosen entry of an .ico. Entries stored as PNG go to SDL_image.
+//
+// Icons are shared and never freed: one per resource, made on first use.
+#include "platform/graphics/Icon.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/api/Gdi.h"
+#include "platform/api/Resource.h"
+#include "platform/graphics/BmpDecoder.h"
+#include "platform/graphics/DeviceContext.h"
+
+namespace plat::gfx {
+namespace {
+
+struct IconImages {
+    std::optional<Surface> large;  // 32 x 32, straight (not premultiplied) alpha
+    std::optional<Surface> small;  // 16 x 16
+};
+
+struct IconStore {
+    std::map<std::uintptr_t, IconImages> icons;
+    std::map<const void*, std::uintptr_t> byResource;
+    std::uintptr_t next = 0x7F000000;
+};
+
+IconStore& Store()
+{
+    static IconStore store;
+    return store;
+}
+
+std::uint16_t U16(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
+           (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::optional<Surface> DecodePngEntry(std::span<const std::uint8_t> image)
+{
+    SDL_RWops* rw = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
+    if (!rw)
+        return std::nullopt;
+    SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    if (!loaded)
+        return std::nullopt;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb)
+        return std::nullopt;
+    std::optional<Surface> out;
+    if (BitmapSizeIsSane(argb->w, argb->h) && SDL_LockSurface(argb) == 0) {
+        out.emplace(argb->w, argb->h, true);
+        for (int y = 0; y < argb->h; ++y)
+            std::memcpy(out->Pixels() + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w),
+                static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::size_t>(y) * argb->pitch,
+                static_cast<std::size_t>(argb->w) * 4);
+        SDL_UnlockSurface(argb);
+    }
+    SDL_FreeSurface(argb);
+    return out;
+}
+
+// One entry's image as a surface with alpha: the colour bitmap, made transparent where the
+// AND mask is set (or by its own alpha, for a 32-bit image that has any).
+std::optional<Surface> DecodeEntry(std::span<const std::uint8_t> image)
+{
+    if (image.size() >= 8 && std::memcmp(image.data(), "\x89PNG", 4) == 0)
+        return DecodePngEntry(image);
+    if (image.size() < 40 || U32(image, 0) != 40)
+        return std::nullopt;
+    const std::int32_t width = static_cast<std::int32_t>(U32(image, 4));
+    const std::int32_t doubled = static_cast<std::int32_t>(U32(image, 8));
+    const int bitCount = U16(image, 14);
+    const std::uint32_t clrUsed = U32(image, 32);
+    if (doubled <= 0 || doubled % 2 != 0 || !BitmapSizeIsSane(width, doubled))
+        return std::nullopt;
+    const int height = doubled / 2;
+    std::size_t colours = 0;
+    if (bitCount <= 8)
+        colours = clrUsed ? clrUsed : (std::size_t{1} << bitCount);
+
+    // Wrap as a .bmp of the colour half: the decoder checks every size against the bytes.
+    std::vector<std::uint8_t> bmp(14 + image.size());
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    Put32(bmp, 2, static_cast<std::uint32_t>(bmp.size()));
+    Put32(bmp, 10, static_cast<std::uint32_t>(14 + 40 + colours * 4));
+    std::memcpy(bmp.data() + 14, image.data(), image.size());
+    Put32(bmp, 14 + 8, static_cast<std::uint32_t>(height));
+    Put32(bmp, 14 + 20, 0);  // image size: recomputed from the dimensions
+    std::optional<Surface> colour = DecodeBmpFile(bmp, true);
+    if (!colour)
+        return std::nullopt;
+
+    const std::size_t colourStride = static_cast<std::size_t>((static_cast<long long>(width) * bitCount + 31) / 32 * 4);
+    const std::size_t maskStride = static_cast<std::size_t>((width + 31) / 32 * 4);
+    const std::size_t maskStart = 40 + colours * 4 + colourStride * static_cast<std::size_t>(height);
+    const bool haveMask = maskStart + maskStride * static_cast<std::size_t>(height) <= image.size();
+
+    Surface out(width, height, true);
+    bool anyAlpha = false;
+    if (colour->HasAlpha()) {
+        for (int i = 0; i < width * height && !anyAlpha; ++i)
+            anyAlpha = (colour->Pixels()[i] >> 24) != 0;
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = colour->Pixel(x, y);
+            std::uint32_t alpha = 0xFF;
+            if (anyAlpha) {
+                alpha = p >> 24;
+            } else if (haveMask) {
+                // The mask is stored bottom-up like the colours.
+                const std::size_t row = maskStart + maskStride * static_cast<std::size_t>(height - 1 - y);
+                if ((image[row + static_cast<std::size_t>(x / 8)] >> (7 - x % 8)) & 1)
+                    alpha = 0;
+            }
+            out.Pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                alpha == 0 ? 0u : ((alpha << 24) | (p & 0x00FFFFFF));
+        }
+    }
+    return out;
+}
+
+// Nearest-pixel resampling of an icon image to size x size.
+Surface Resize(const Surface& from, int size)
+{
+    Surface out(size, size, true);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            out.Pixels()[y * size + x] = from.Pixel(x * from.Width() / size, y * from.Height() / size);
+    return out;
+}
+
+std::optional<IconImages> DecodeIco(std::span<const std::uint8_t> file)
+{
+    if (file.size() < 6 || U16(file, 0) != 0 || U16(file, 2) != 1)
+        return std::nullopt;
+    const std::size_t count = U16(file, 4);
+    if (count == 0 || 6 + count * 16 > file.size())
+        return std::nullopt;
+    struct Candidate {
+        int size;
+        int bits;
+        std::span<const std::uint8_t> image;
+    };
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t e = 6 + i * 16;
+        const int w = file[e] ? file[e] : 256;
+        const int h = file[e + 1] ? file[e + 1] : 256;
+        const std::size_t bytes = U32(file, e + 8);
+        const std::size_t offset = U32(file, e + 12);
+        if (w != h || offset > file.size() || bytes > file.size() - offset)
+            continue;
+        candidates.push_back({w, U16(file, e + 6), file.subspan(offset, bytes)});
+    }
+    // For each wanted size: an exact match with the most colours that decodes.
+    auto pick = [&](int size) -> std::optional<Surface> {
+        std::optional<Surface> best;
+        int bestBits = -1;
+        for (const Candidate& c : candidates) {
+            if (c.size != size || c.bits <= bestBits)
+                continue;
+            if (std::optional<Surface> s = DecodeEntry(c.image); s && s->Width() == size && s->Height() == size) {
+                best = std::move(s);
+                bestBits = c.bits;
+            }
+        }
+        return best;
+    };
+    IconImages images;
+    images.large = pick(32);
+    images.small = pick(16);
+    if (!images.large) {
+        // No 32 x 32 image: the largest one that decodes, resampled.
+        for (const Candidate& c : candidates) {
+            std::optional<Surface> s = DecodeEntry(c.image);
+            if (s && (!images.large || s->Width() > images.large->Width()))
+                images.large = std::move(s);
+        }
+        if (!images.large)
+            return std::nullopt;
+        if (images.large->Width() != 32)
+            images.large = Resize(*images.large, 32);
+    }
+    if (!images.small)
+        images.small = Resize(*images.large, 16);
+    return images;
+}
+
+const IconImages* Find(HICON icon)
+{
+    auto& icons = Store().icons;
+    auto it = icons.find(reinterpret_cast<std::uintptr_t>(icon));
+    return it == icons.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+plat::display::PixelView IconImage(HICON icon, int size)
+{
+    const IconImages* images = Find(icon);
+    if (!images || (size != 16 && size != 32))
+        return {};
+    return size == 32 ? images->large->View() : images->small->View();
+}
+
+}  // namespace plat::gfx
+
+using namespace plat::gfx;
+
+HICON LoadIcon(HINSTANCE module, LPCSTR name)
+{
+    const ResourceEntry* entry = FindResourceEntry(module, name, RT_GROUP_ICON);
+    if (!entry || !entry->data)
+        return nullptr;
+    IconStore& store = Store();
+    if (auto it = store.byResource.find(entry->data); it != store.byResource.end())
+        return reinterpret_cast<HICON>(it->second);
+    std::optional<IconImages> images =
+        DecodeIco(std::span(static_cast<const std::uint8_t*>(entry->data), entry->size));
+    if (!images)
+        return nullptr;
+    const std::uintptr_t id = store.next++;
+    store.icons.emplace(id, std::move(*images));
+    store.byResource.emplace(entry->data, id);
+    return reinterpret_cast<HICON>(id);
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
+{
+    const IconImages* images = Find(icon);
+    DeviceContext* d = DCFromHandle(dc);
+    Surface* s = d ? d->Target() : nullptr;
+    if (!images || !s)
+        return FALSE;
+    const Surface& img = *images->large;
+    const RECT at = d->ToTarget(RECT{x, y, x + img.Width(), y + img.Height()});
+    Region area = d->EffectiveClip();
+    area.Intersect(at);
+    for (const RECT& r : area.Rects()) {
+        for (int py = r.top; py < r.bottom; ++py) {
+            std::uint32_t* row = s->Pixels() + static_cast<std::size_t>(py) * static_cast<std::size_t>(s->Stride());
+            for (int px = r.left; px < r.right; ++px) {
+                const std::uint32_t src = img.Pixel(px - at.left, py - at.top);
+                const unsigned a = src >> 24;
+                if (a == 0)
+                    continue;
+                const std::uint32_t dst = row[px];
+                auto blend = [a](unsigned sc, unsigned dc) { return (sc * a + dc * (255 - a) + 127) / 255; };
+                row[px] = 0xFF000000u | (blend((src >> 16) & 0xFF, (dst >> 16) & 0xFF) << 16) |
+                          (blend((src >> 8) & 0xFF, (dst >> 8) & 0xFF) << 8) | blend(src & 0xFF, dst & 0xFF);
+            }
+        }
+    }
+    s->AddDamage(area);
+    return TRUE;
+}

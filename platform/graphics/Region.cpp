@@ -1,0 +1,192 @@
+#include "platform/graphics/Region.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <new>
+
+namespace plat::gfx {
+namespace {
+
+static_assert(sizeof(pixman_region32_t) <= 32, "Region storage too small for pixman_region32_t");
+static_assert(alignof(pixman_region32_t) <= alignof(void*), "Region storage under-aligned");
+
+pixman_region32_t* R(void* p) { return static_cast<pixman_region32_t*>(p); }
+const pixman_region32_t* R(const void* p) { return static_cast<const pixman_region32_t*>(p); }
+
+void InitRect(pixman_region32_t* r, int left, int top, int right, int bottom)
+{
+    if (right <= left || bottom <= top)
+        pixman_region32_init(r);
+    else
+        pixman_region32_init_rect(r, left, top, static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top));
+}
+
+}  // namespace
+
+Region::Region() { pixman_region32_init(new (m_storage) pixman_region32_t); }
+
+Region::Region(const RECT& rect) : Region(rect.left, rect.top, rect.right, rect.bottom) {}
+
+Region::Region(int left, int top, int right, int bottom)
+{
+    InitRect(new (m_storage) pixman_region32_t, left, top, right, bottom);
+}
+
+Region::Region(const Region& other)
+{
+    pixman_region32_init(new (m_storage) pixman_region32_t);
+    pixman_region32_copy(R(m_storage), R(other.m_storage));
+}
+
+Region::Region(Region&& other) noexcept : Region()
+{
+    std::swap_ranges(m_storage, m_storage + sizeof(m_storage), other.m_storage);
+}
+
+Region& Region::operator=(const Region& other)
+{
+    if (this != &other)
+        pixman_region32_copy(R(m_storage), R(other.m_storage));
+    return *this;
+}
+
+Region& Region::operator=(Region&& other) noexcept
+{
+    // pixman regions hold no pointer into themselves, so swapping the bytes swaps the regions.
+    std::swap_ranges(m_storage, m_storage + sizeof(m_storage), other.m_storage);
+    return *this;
+}
+
+Region::~Region() { pixman_region32_fini(R(m_storage)); }
+
+Region Region::FromRects(const std::vector<RECT>& rects)
+{
+    Region result;
+    for (const RECT& r : rects)
+        result.Union(r);
+    return result;
+}
+
+void Region::SetEmpty()
+{
+    pixman_region32_clear(R(m_storage));
+}
+
+void Region::SetRect(const RECT& rect)
+{
+    pixman_region32_fini(R(m_storage));
+    InitRect(R(m_storage), rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void Region::Union(const Region& other) { pixman_region32_union(R(m_storage), R(m_storage), R(other.m_storage)); }
+
+void Region::Union(const RECT& rect)
+{
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    pixman_region32_union_rect(R(m_storage), R(m_storage), rect.left, rect.top,
+        static_cast<unsigned>(rect.right - rect.left), static_cast<unsigned>(rect.bottom - rect.top));
+}
+
+void Region::Intersect(const Region& other)
+{
+    pixman_region32_intersect(R(m_storage), R(m_storage), R(other.m_storage));
+}
+
+void Region::Intersect(const RECT& rect)
+{
+    if (rect.right <= rect.left || rect.bottom <= rect.top) {
+        SetEmpty();
+        return;
+    }
+    pixman_region32_intersect_rect(R(m_storage), R(m_storage), rect.left, rect.top,
+        static_cast<unsigned>(rect.right - rect.left), static_cast<unsigned>(rect.bottom - rect.top));
+}
+
+void Region::Subtract(const Region& other)
+{
+    pixman_region32_subtract(R(m_storage), R(m_storage), R(other.m_storage));
+}
+
+void Region::Xor(const Region& other)
+{
+    // pixman has no exclusive-or: (a - b) + (b - a).
+    Region onlyOther(other);
+    onlyOther.Subtract(*this);
+    Subtract(other);
+    Union(onlyOther);
+}
+
+void Region::Translate(int dx, int dy) { pixman_region32_translate(R(m_storage), dx, dy); }
+
+bool Region::Contains(int x, int y) const
+{
+    return pixman_region32_contains_point(const_cast<pixman_region32_t*>(R(m_storage)), x, y, nullptr) != 0;
+}
+
+bool Region::IsEmpty() const { return pixman_region32_not_empty(const_cast<pixman_region32_t*>(R(m_storage))) == 0; }
+
+RECT Region::Bounds() const
+{
+    if (IsEmpty())
+        return RECT{0, 0, 0, 0};
+    const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(R(m_storage)));
+    return RECT{e->x1, e->y1, e->x2, e->y2};
+}
+
+int Region::RectCount() const
+{
+    return IsEmpty() ? 0 : pixman_region32_n_rects(const_cast<pixman_region32_t*>(R(m_storage)));
+}
+
+std::vector<RECT> Region::Rects() const
+{
+    std::vector<RECT> out;
+    if (IsEmpty())
+        return out;
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(R(m_storage)), &n);
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        out.push_back(RECT{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+    return out;
+}
+
+bool Region::IsValid() const
+{
+    const std::vector<RECT> rects = Rects();
+    if (rects.empty())
+        return true;
+    RECT ext{rects[0].left, rects[0].top, rects[0].right, rects[0].bottom};
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const RECT& r = rects[i];
+        if (r.right <= r.left || r.bottom <= r.top)
+            return false;
+        ext.left = std::min(ext.left, r.left);
+        ext.top = std::min(ext.top, r.top);
+        ext.right = std::max(ext.right, r.right);
+        ext.bottom = std::max(ext.bottom, r.bottom);
+        if (i == 0)
+            continue;
+        const RECT& p = rects[i - 1];
+        if (r.top == p.top) {
+            // Same band: same height, strictly left to right, not touching.
+            if (r.bottom != p.bottom || r.left <= p.right)
+                return false;
+        } else if (r.top < p.bottom) {
+            // A new band starts at or below the previous band's bottom.
+            return false;
+        }
+    }
+    const RECT b = Bounds();
+    return b.left == ext.left && b.top == ext.top && b.right == ext.right && b.bottom == ext.bottom;
+}
+
+bool Region::operator==(const Region& other) const
+{
+    return pixman_region32_equal(const_cast<pixman_region32_t*>(R(m_storage)),
+               const_cast<pixman_region32_t*>(R(other.m_storage))) != 0;
+}
+
+}  // namespace plat::gfx
