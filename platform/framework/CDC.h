@@ -12,8 +12,7 @@ class CWnd;
 class CDC : public CObject {
 public:
     CDC() = default;
-    // A DC made by CreateCompatibleDC is deleted with the object; an attached one is not
-    // unless it was attached that way.
+    // The DC held is deleted with the object (made by CreateCompatibleDC or attached).
     ~CDC() override;
 
     HDC m_hDC = nullptr;
@@ -56,9 +55,6 @@ public:
     BOOL GetTextMetrics(TEXTMETRIC* lpMetrics) const;
     int SelectClipRgn(CRgn* pRgn);
     int GetClipBox(LPRECT lpRect) const;
-
-private:
-    bool m_owned = false;  // made by CreateCompatibleDC: DeleteDC when destroyed
 };
 
 class CPaintDC : public CDC {
