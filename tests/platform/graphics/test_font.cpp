@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -92,13 +93,21 @@ TEST(FontHandles, LogFontHeights)
     EXPECT_LE(FontInstanceOf(byCell).Metrics().tmHeight, 20);
     EXPECT_GE(FontInstanceOf(byCell).Metrics().tmHeight, 19);
 
+    // Absurd sizes are held to what a screen font can use instead of asking for gigabytes.
+    lf.lfHeight = std::numeric_limits<LONG>::min();
+    HFONT huge = CreateFontIndirect(&lf);
+    EXPECT_EQ(FontInstanceOf(huge).EmPixels(), 2048);
+    HFONT hugePoints = CreatePointFont(std::numeric_limits<int>::max(), "Arial");
+    EXPECT_EQ(FontInstanceOf(hugePoints).EmPixels(), 2048);
+    EXPECT_EQ(GetFontRequest(hugePoints)->tenths, std::numeric_limits<int>::max());
+
     // A face name that fills the array without a terminator is read no further.
     std::memset(lf.lfFaceName, 'A', LF_FACESIZE);
     HFONT unterminated = CreateFontIndirect(&lf);
     EXPECT_EQ(GetFontRequest(unterminated)->faceCp932, std::string(LF_FACESIZE, 'A'));
     EXPECT_EQ(CreateFontIndirect(nullptr), nullptr);
 
-    for (HFONT f : {byEm, byCell, unterminated}) {
+    for (HFONT f : {byEm, byCell, huge, hugePoints, unterminated}) {
         DeleteObject(f);
     }
 }
