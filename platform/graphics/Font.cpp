@@ -34,6 +34,23 @@ std::string FaceOf(const LOGFONT& logfont)
     return std::string(logfont.lfFaceName, strnlen(logfont.lfFaceName, LF_FACESIZE));
 }
 
+// The Japanese faces the program names have the 1-em cell of the classic Japanese system
+// faces (220/256 above the baseline, 36/256 below). Their stand-ins are taller (RocknRoll
+// One's own cell is 1.45 em), which would push a 320-point number off the bottom of the
+// popup; so a stand-in is drawn in the cell of the face it replaces. "Arial" needs no entry:
+// its stand-in has the same metrics.
+std::optional<CellShape> NamedCell(std::string_view faceCp932)
+{
+    static constexpr std::array<std::string_view, 2> kJapaneseNamed{
+        kGuiFace, "HG\x91n\x89p\x8Ap\xCE\xDF\xAF\xCC\xDF\x91\xCC"};
+    for (std::string_view named : kJapaneseNamed) {
+        if (faceCp932 == named) {
+            return CellShape{220, 36, 256};
+        }
+    }
+    return std::nullopt;
+}
+
 // request: what the caller asked for, when it asked in points; else derived from the LOGFONT.
 HFONT Create(const LOGFONT& logfont, std::optional<FontRequest> request)
 {
@@ -41,8 +58,10 @@ HFONT Create(const LOGFONT& logfont, std::optional<FontRequest> request)
     std::string family = faceCp932.empty() ? std::string("sans-serif") : plat::Cp932ToUtf8(faceCp932);
     int weight = logfont.lfWeight > 0 ? std::min<LONG>(logfont.lfWeight, 1000) : FW_NORMAL;
     bool italic = logfont.lfItalic != 0;
-    int em = EmPixelsFor(family, logfont.lfHeight, weight, italic);
-    auto instance = GetFontInstance({family, em, weight, italic});
+    FontKey key{family, 0, weight, italic, NamedCell(faceCp932)};
+    key.emPixels = EmPixelsFor(key, logfont.lfHeight);
+    const int em = key.emPixels;
+    auto instance = GetFontInstance(key);
     if (!request) {
         request = FontRequest{faceCp932, TenthsFromPixels(em)};
     }
@@ -96,10 +115,8 @@ HFONT DefaultGuiFont()
 {
     static HFONT stock = [] {
         LOGFONT logfont = LogFontFor(kGuiTenths, kGuiFace);
-        std::string family = plat::Cp932ToUtf8(kGuiFace);
-        int em = -logfont.lfHeight;
-        auto object = std::make_unique<FontObject>(
-            logfont, FontRequest{kGuiFace, kGuiTenths}, GetFontInstance({family, em, FW_NORMAL, false}));
+        FontKey key{plat::Cp932ToUtf8(kGuiFace), -logfont.lfHeight, FW_NORMAL, false, NamedCell(kGuiFace)};
+        auto object = std::make_unique<FontObject>(logfont, FontRequest{kGuiFace, kGuiTenths}, GetFontInstance(key));
         return static_cast<HFONT>(RegisterObject(std::move(object), true));
     }();
     return stock;
@@ -117,7 +134,7 @@ SIZE DialogBaseUnits(LPCSTR faceCp932, int pointSize)
         }
     }
     std::string family = face.empty() ? std::string("sans-serif") : plat::Cp932ToUtf8(face);
-    auto instance = GetFontInstance({family, PixelsFromTenths(pointSize * 10), FW_NORMAL, false});
+    auto instance = GetFontInstance({family, PixelsFromTenths(pointSize * 10), FW_NORMAL, false, NamedCell(face)});
     const TEXTMETRIC& tm = instance->Metrics();
     // A face that cannot be opened at all still gives a usable layout.
     if (tm.tmAveCharWidth <= 0 || tm.tmHeight <= 0) {

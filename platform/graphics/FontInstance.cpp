@@ -20,9 +20,33 @@ constexpr char32_t kReplacement = U'\uFFFD';
 
 bool IsControl(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
 
+int Scaled(int units, int em, int unitsPerEm)
+{
+    return static_cast<int>(std::lround(static_cast<double>(units) * em / std::max(1, unitsPerEm)));
+}
+
+FaceMetrics CellOf(const std::optional<CellShape>& shape, const FontFace& face, int em)
+{
+    if (shape) {
+        return {Scaled(shape->ascent, em, shape->unitsPerEm), Scaled(shape->descent, em, shape->unitsPerEm)};
+    }
+    return face.Metrics(em);
+}
+
+FontFace* FirstFace(const FaceChain& chain)
+{
+    for (const FaceFile& file : chain) {
+        if (FontFace* face = FontFace::Open(file)) {
+            return face;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-FontInstance::FontInstance(std::shared_ptr<const FaceChain> chain, int emPixels, int weight)
+FontInstance::FontInstance(
+    std::shared_ptr<const FaceChain> chain, int emPixels, int weight, std::optional<CellShape> cellShape)
     : m_chain(std::move(chain)), m_em(std::clamp(emPixels, 1, kMaxEmPixels))
 {
     m_faces.assign(m_chain->size(), nullptr);
@@ -36,7 +60,7 @@ FontInstance::FontInstance(std::shared_ptr<const FaceChain> chain, int emPixels,
     if (!primary) {
         return;
     }
-    FaceMetrics cell = primary->Metrics(m_em);
+    FaceMetrics cell = CellOf(cellShape, *primary, m_em);
     m_metrics.tmAscent = cell.ascent;
     m_metrics.tmDescent = cell.descent;
     m_metrics.tmHeight = cell.ascent + cell.descent;
@@ -132,32 +156,34 @@ std::shared_ptr<const GlyphImage> FontInstance::Image(char32_t ch)
 
 std::shared_ptr<FontInstance> GetFontInstance(const FontKey& key)
 {
-    static std::map<std::tuple<std::string, int, int, bool>, std::shared_ptr<FontInstance>> instances;
+    static std::map<std::tuple<std::string, int, int, bool, std::optional<CellShape>>, std::shared_ptr<FontInstance>>
+        instances;
     int em = std::clamp(key.emPixels, 1, kMaxEmPixels);
-    auto mapKey = std::make_tuple(key.familyUtf8, em, key.weight, key.italic);
+    auto mapKey = std::make_tuple(key.familyUtf8, em, key.weight, key.italic, key.cell);
     if (auto it = instances.find(mapKey); it != instances.end()) {
         return it->second;
     }
     auto chain = FontConfig::Instance().Resolve({key.familyUtf8, key.weight, key.italic});
-    auto instance = std::make_shared<FontInstance>(std::move(chain), em, key.weight);
+    auto instance = std::make_shared<FontInstance>(std::move(chain), em, key.weight, key.cell);
     instances.emplace(mapKey, instance);
     return instance;
 }
 
-int EmPixelsFor(const std::string& familyUtf8, LONG lfHeight, int weight, bool italic)
+int EmPixelsFor(const FontKey& key, LONG lfHeight)
 {
     if (lfHeight < 0) {
-        return std::clamp<long long>(-static_cast<long long>(lfHeight), 1, kMaxEmPixels);
+        return static_cast<int>(std::clamp<long long>(-static_cast<long long>(lfHeight), 1, kMaxEmPixels));
     }
     if (lfHeight == 0) {
         return kDefaultEmPixels;
     }
     int cell = std::min<LONG>(lfHeight, kMaxEmPixels * 2);
-    auto chain = FontConfig::Instance().Resolve({familyUtf8, weight, italic});
-    for (const FaceFile& file : *chain) {
-        if (FontFace* face = FontFace::Open(file)) {
-            return std::clamp(face->PixelSizeForCell(cell), 1, kMaxEmPixels);
-        }
+    if (key.cell) {
+        int units = std::max(1, key.cell->ascent + key.cell->descent);
+        return std::clamp(Scaled(cell, key.cell->unitsPerEm, units), 1, kMaxEmPixels);
+    }
+    if (FontFace* face = FirstFace(*FontConfig::Instance().Resolve({key.familyUtf8, key.weight, key.italic}))) {
+        return std::clamp(face->PixelSizeForCell(cell), 1, kMaxEmPixels);
     }
     return std::clamp(cell, 1, kMaxEmPixels);
 }

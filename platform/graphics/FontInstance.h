@@ -7,6 +7,7 @@
 #include "platform/graphics/FontConfig.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,17 +17,29 @@ namespace plat::gfx {
 class FontFace;
 struct GlyphImage;
 
+// A cell's ascent and descent as fractions ascent/unitsPerEm, descent/unitsPerEm of the em.
+struct CellShape {
+    int ascent = 0;
+    int descent = 0;
+    int unitsPerEm = 1;
+    bool operator==(const CellShape&) const = default;
+    auto operator<=>(const CellShape&) const = default;
+};
+
 struct FontKey {
     std::string familyUtf8;
     int emPixels = 0;  // the em (character height), in pixels
     int weight = 400;
     bool italic = false;
+    // When set, the cell has this shape instead of the drawing face's own: a stand-in keeps
+    // the cell of the face it stands in for, so text sits where the layout expects it.
+    std::optional<CellShape> cell;
     bool operator==(const FontKey&) const = default;
 };
 
 class FontInstance {
 public:
-    FontInstance(std::shared_ptr<const FaceChain> chain, int emPixels, int weight);
+    FontInstance(std::shared_ptr<const FaceChain> chain, int emPixels, int weight, std::optional<CellShape> cell);
     FontInstance(const FontInstance&) = delete;
     FontInstance& operator=(const FontInstance&) = delete;
 
@@ -61,9 +74,9 @@ private:
 // The shared instance for a key; the face is resolved through the program's font rules.
 std::shared_ptr<FontInstance> GetFontInstance(const FontKey& key);
 
-// The pixel size of the em for a LOGFONT height on the face the family resolves to: a
-// negative height is the character height itself, a positive one the cell height, 0 the
-// stock GUI font's 12 pixels.
-int EmPixelsFor(const std::string& familyUtf8, LONG lfHeight, int weight, bool italic);
+// The pixel size of the em for a LOGFONT height with the key's face and cell: a negative
+// height is the character height itself, a positive one the cell height, 0 the stock GUI
+// font's 12 pixels. The key's own emPixels is not used.
+int EmPixelsFor(const FontKey& key, LONG lfHeight);
 
 }  // namespace plat::gfx

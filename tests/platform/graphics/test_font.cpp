@@ -144,6 +144,9 @@ TEST(DialogUnits, FollowTheNamedFace)
     EXPECT_EQ((363 * gui.cx + 2) / 4, 545);
     EXPECT_EQ((296 * gui.cy + 4) / 8, 444);
 
+    // Text in the stock font sits in the same 12-pixel cell, though IPAPGothic draws it.
+    EXPECT_EQ(FontInstanceOf(DefaultGuiFont()).Metrics().tmHeight, 12);
+
     // A face the program knows nothing about is measured itself: here the stand-in.
     SIZE own = DialogBaseUnits("IPAPGothic", 9);
     EXPECT_EQ(own.cx, 7);

@@ -180,6 +180,10 @@ TEST_F(TextSurface, ThreeHundredTwentyPointSpaceSeven)
     DrawText(m_dc, " 7", -1, &rect, DT_CENTER);
     RECT ink = Changed(kWhite);
     ASSERT_FALSE(Empty(ink));
+    // The stand-in keeps the display face's cell, so the number stays whole inside the
+    // popup's 443-pixel label instead of running off its bottom.
+    EXPECT_GT(ink.top, 0);
+    EXPECT_LT(ink.bottom, 443);
     RECT damage = m_surface->Damage().Bounds();
     EXPECT_LE(damage.left, ink.left);
     EXPECT_LE(damage.top, ink.top);
