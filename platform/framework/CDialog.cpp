@@ -58,6 +58,7 @@ INT_PTR CDialog::DoModal()
     if (m_hWnd != nullptr) {
         UnsubclassWindow();
     }
+    plat::fw::ForgetDeadWindows();
     return result;
 }
 

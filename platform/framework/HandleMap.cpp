@@ -4,8 +4,10 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
-#include "platform/framework/CCmdTarget.h"
+#include "platform/api/User.h"
+#include "platform/framework/CWnd.h"
 
 namespace plat::fw {
 namespace {
@@ -64,6 +66,19 @@ CWnd* LookupPermanent(HWND hWnd)
 void AddPermanent(HWND hWnd, CWnd* wnd) { Maps().permanent[hWnd] = wnd; }
 
 void RemovePermanent(HWND hWnd) { Maps().permanent.erase(hWnd); }
+
+void ForgetDeadWindows()
+{
+    std::vector<CWnd*> dead;
+    for (auto& [hWnd, wnd] : Maps().permanent) {
+        if (!::IsWindow(hWnd)) {
+            dead.push_back(wnd);
+        }
+    }
+    for (CWnd* wnd : dead) {
+        wnd->Detach();
+    }
+}
 
 CObject* FindTemporary(const std::type_info* kind, const void* handle)
 {

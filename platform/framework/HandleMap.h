@@ -39,6 +39,9 @@ const CurrentMessage* CurrentMessageOrNull();
 CWnd* LookupPermanent(HWND hWnd);
 void AddPermanent(HWND hWnd, CWnd* wnd);
 void RemovePermanent(HWND hWnd);
+// Detaches every object whose window no longer exists, so that a handle value the window
+// system hands out again never finds a stale object.
+void ForgetDeadWindows();
 
 // Temporary wrappers, one per kind and handle. Before one is destroyed, its release function
 // takes the handle back out of it, so that a temporary never frees what it wraps.
