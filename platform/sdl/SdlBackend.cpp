@@ -143,10 +143,11 @@ public:
         SdlWindow* window = Find(id);
         if (!window)
             return;
-        int x = 0, y = 0;
-        if ((SDL_GetGlobalMouseState(&x, &y) & SDL_BUTTON_LMASK) == 0)
+        POINT pointer{};
+        if (!PointerOnScreen(window->Native(), &pointer))
             return;
-        if (x11::DesktopOffersMove(window->Native()) && x11::StartDesktopMove(window->Native(), x, y, clientPoint.x, clientPoint.y)) {
+        if (x11::DesktopOffersMove(window->Native())
+            && x11::StartDesktopMove(window->Native(), pointer.x, pointer.y, clientPoint.x, clientPoint.y)) {
             // The window manager keeps the release; the one the desktop move sends us instead
             // ends SDL's idea of a held button and is not the program's.
             m_swallowLeftUp = id;
@@ -276,10 +277,24 @@ std::unique_ptr<display::DisplayBackend> CreateSdlBackend(std::string* error)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");    // a dialog does not hold off the screen saver
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Only a desktop's own drivers: when the display refuses us, SDL would otherwise go on to
+    // an off-screen driver and open windows nobody sees.
+    if (!IsSet("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, IsSet("DISPLAY") ? "x11" : "wayland");
+    // SDL 2.26's X11 driver now and then refuses to start again in a process that has shut it
+    // down a moment before, though the server accepts connections; a few milliseconds later
+    // it starts. A display that is really not there fails every attempt.
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        SDL_Delay(2);
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!started) {
         std::string reason = SDL_GetError();
-        if (const char* display = std::getenv("DISPLAY"); display && *display)
-            reason = "DISPLAY=" + std::string(display) + ": " + reason;
+        if (IsSet("DISPLAY"))
+            reason = "DISPLAY=" + std::string(std::getenv("DISPLAY")) + ": " + reason;
+        else if (IsSet("WAYLAND_DISPLAY"))
+            reason = "WAYLAND_DISPLAY=" + std::string(std::getenv("WAYLAND_DISPLAY")) + ": " + reason;
         return fail(std::move(reason));
     }
     return std::make_unique<SdlBackend>();

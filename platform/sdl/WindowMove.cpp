@@ -3,27 +3,40 @@
 #include <SDL.h>
 
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/X11Desktop.h"
 
 namespace plat::sdl {
 
-void FollowPointer(SdlWindow& window, POINT grab, EventHandler& others)
+bool PointerOnScreen(SDL_Window* window, POINT* at)
 {
     int x = 0, y = 0;
+    bool held = false;
+    if (!x11::QueryPointer(window, &x, &y, &held))
+        held = (SDL_GetGlobalMouseState(&x, &y) & SDL_BUTTON_LMASK) != 0;
+    *at = POINT{x, y};
+    return held;
+}
+
+void FollowPointer(SdlWindow& window, POINT grab, EventHandler& others)
+{
+    POINT pointer{};
     // The release may already have happened while the request to move was queued.
-    if ((SDL_GetGlobalMouseState(&x, &y) & SDL_BUTTON_LMASK) == 0)
+    if (!PointerOnScreen(window.Native(), &pointer))
         return;
     const POINT start = window.Position();
-    window.Move(x - grab.x, y - grab.y);
+    window.Move(pointer.x - grab.x, pointer.y - grab.y);
     for (;;) {
         SDL_Event event;
         if (!SDL_WaitEvent(&event))
             continue;
         switch (event.type) {
         case SDL_MOUSEMOTION: {
-            const Uint32 buttons = SDL_GetGlobalMouseState(&x, &y);
-            window.Move(x - grab.x, y - grab.y);
-            if ((buttons & SDL_BUTTON_LMASK) == 0)
-                return;  // released outside any window of ours: no release event will come
+            // The event's own position is relative to where the window was when the server
+            // sent it, which the move has changed since: ask for the pointer instead.
+            const bool held = PointerOnScreen(window.Native(), &pointer);
+            window.Move(pointer.x - grab.x, pointer.y - grab.y);
+            if (!held)
+                return;  // released where no release event reaches us
             break;
         }
         case SDL_MOUSEBUTTONUP:

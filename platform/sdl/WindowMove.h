@@ -5,9 +5,14 @@
 #include "platform/api/Types.h"
 #include "platform/sdl/EventWait.h"
 
+struct SDL_Window;
+
 namespace plat::sdl {
 
 class SdlWindow;
+
+// The pointer's position on the screen; true while the left button is held.
+bool PointerOnScreen(SDL_Window* window, POINT* at);
 
 // Keeps the window's client point grab under the pointer until the left button is released,
 // moving the window itself. Like the desktop's own move, it consumes the pointer meanwhile:

@@ -121,6 +121,20 @@ bool SetShape(SDL_Window* window, std::optional<std::span<const ShapeRect>> rect
     return true;
 }
 
+bool QueryPointer(SDL_Window* window, int* rootX, int* rootY, bool* leftHeld)
+{
+    const auto n = NativeOf(window);
+    if (!n)
+        return false;
+    Window root = 0, child = 0;
+    int winX = 0, winY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(n->display, n->window, &root, &child, rootX, rootY, &winX, &winY, &mask))
+        return false;
+    *leftHeld = (mask & Button1Mask) != 0;
+    return true;
+}
+
 bool DesktopOffersMove(SDL_Window* window)
 {
     const auto n = NativeOf(window);

@@ -27,6 +27,10 @@ bool SetTransientFor(SDL_Window* popup, SDL_Window* owner);
 // nullopt gives the window back its full rectangle.
 bool SetShape(SDL_Window* window, std::optional<std::span<const ShapeRect>> rects);
 
+// The pointer on the screen and whether the left button is held, asked of the X server itself
+// (SDL's global mouse state may be a cached one that the server's synthetic input never updates).
+bool QueryPointer(SDL_Window* window, int* rootX, int* rootY, bool* leftHeld);
+
 // True when a window manager runs that offers _NET_WM_MOVERESIZE.
 bool DesktopOffersMove(SDL_Window* window);
 // Hands the pointer to the window manager, which moves the window until the left button is

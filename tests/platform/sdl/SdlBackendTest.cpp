@@ -1,0 +1,313 @@
+// The SDL backend on a private Xvfb: what it shows, where, and the input it brings back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/sdl/SdlBackend.h"
+#include "tests/platform/sdl/X11Probe.h"
+#include "tests/platform/sdl/XvfbServer.h"
+
+namespace {
+
+using plat::display::DisplayBackend;
+using plat::display::InputEvent;
+using plat::display::InputKind;
+using plat::display::InputSink;
+using plat::display::MouseButton;
+using plat::display::PixelView;
+using plat::display::WindowDesc;
+using plat::display::WindowId;
+using bingo_test::Screenshot;
+
+constexpr std::uint32_t kRootColour = 0x000000;  // Xvfb -br
+
+class Recorder final : public InputSink {
+public:
+    void OnInput(const InputEvent& event) override { events.push_back(event); }
+    std::vector<InputEvent> Of(InputKind kind) const
+    {
+        std::vector<InputEvent> out;
+        for (const InputEvent& e : events)
+            if (e.kind == kind)
+                out.push_back(e);
+        return out;
+    }
+    std::vector<InputEvent> events;
+};
+
+// Pixels a test presents: one colour, or a pattern whose every pixel tells where it is.
+struct Canvas {
+    Canvas(int w, int h, std::uint32_t colour) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, colour) {}
+    PixelView View() const { return PixelView{pixels.data(), width, height, width}; }
+    std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels;
+};
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_server = std::make_unique<bingo_test::XvfbServer>(); }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_server->Running()) << s_server->Error();
+        std::string error;
+        m_backend = plat::sdl::CreateSdlBackend(&error);
+        ASSERT_TRUE(m_backend) << error;
+    }
+    void TearDown() override { m_backend.reset(); }
+
+    WindowId Open(int x, int y, int w, int h, WindowId owner = 0)
+    {
+        WindowDesc desc;
+        desc.x = x;
+        desc.y = y;
+        desc.width = w;
+        desc.height = h;
+        desc.captionUtf8 = "test";
+        desc.owner = owner;
+        const WindowId id = m_backend->CreateWindow(desc);
+        m_backend->ShowWindow(id, true);
+        return id;
+    }
+    void PresentAll(WindowId id, const Canvas& canvas)
+    {
+        const RECT all{0, 0, canvas.width, canvas.height};
+        m_backend->Present(id, canvas.View(), std::span(&all, 1));
+    }
+    // Lets the desktop's events be handled for a while of real time.
+    void Pump(std::uint32_t ms = 100) { m_backend->Sleep(ms, m_input); }
+    // Runs an outside command to its end while the backend keeps delivering events.
+    int RunPumping(const std::vector<std::string>& args)
+    {
+        const pid_t pid = bingo_test::SpawnCommand(args);
+        if (pid <= 0)
+            return -1;
+        int status = -1;
+        while (!bingo_test::CommandEnded(pid, &status))
+            Pump(10);
+        Pump(100);
+        return status;
+    }
+
+    static inline std::unique_ptr<bingo_test::XvfbServer> s_server;
+    std::unique_ptr<DisplayBackend> m_backend;
+    Recorder m_input;
+};
+
+TEST_F(SdlBackendTest, WindowsShowPresentedPixelsAtTheirPositionWithTheirClientSize)
+{
+    const WindowId a = Open(0, 0, 120, 80);
+    Canvas first(120, 80, 0x00FF0000);
+    PresentAll(a, first);
+    const WindowId b = Open(300, 200, 64, 48);
+    PresentAll(b, Canvas(64, 48, 0x0000FF00));
+    Pump();
+
+    const auto ga = bingo_test::x11::WindowGeometry(bingo_test::x11::NativeWindowOf(a));
+    EXPECT_EQ((std::vector{ga.x, ga.y, ga.width, ga.height}), (std::vector{0, 0, 120, 80}));
+    Screenshot shot = Screenshot::Take();
+    ASSERT_TRUE(shot.Valid());
+    struct Probe {
+        int x, y;
+        std::uint32_t colour;
+    };
+    for (const Probe& p : {Probe{0, 0, 0xFF0000}, Probe{119, 79, 0xFF0000}, Probe{120, 0, kRootColour},
+                           Probe{0, 80, kRootColour}, Probe{300, 200, 0x00FF00}, Probe{363, 247, 0x00FF00},
+                           Probe{299, 200, kRootColour}, Probe{364, 247, kRootColour}})
+        EXPECT_EQ(shot.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+
+    // Only the dirty rectangle of a present reaches the screen.
+    Canvas second(120, 80, 0x000000FF);
+    const RECT dirty{10, 10, 30, 30};
+    m_backend->Present(a, second.View(), std::span(&dirty, 1));
+    Pump(20);
+    shot = Screenshot::Take();
+    EXPECT_EQ(shot.At(10, 10), 0x0000FFu);
+    EXPECT_EQ(shot.At(29, 29), 0x0000FFu);
+    EXPECT_EQ(shot.At(30, 29), 0xFF0000u);
+    EXPECT_EQ(shot.At(9, 10), 0xFF0000u);
+}
+
+TEST_F(SdlBackendTest, UncoveredWindowIsRepaintedFromItsPixelsWhileSleeping)
+{
+    const WindowId below = Open(0, 0, 100, 100);
+    PresentAll(below, Canvas(100, 100, 0x00C08040));
+    const WindowId above = Open(0, 0, 100, 100);
+    PresentAll(above, Canvas(100, 100, 0x0000FF00));
+    Pump();
+    ASSERT_EQ(Screenshot::Take().At(50, 50), 0x00FF00u);
+
+    m_backend->DestroyWindow(above);
+    Pump(200);
+    EXPECT_EQ(Screenshot::Take().At(50, 50), 0xC08040u);
+}
+
+TEST_F(SdlBackendTest, ClicksComeBackInClientCoordinates)
+{
+    const WindowId w = Open(40, 30, 200, 150);
+    PresentAll(w, Canvas(200, 150, 0x00FFFFFF));
+    Pump();
+    ASSERT_EQ(RunPumping({"xdotool", "mousemove", "--sync", "90", "70", "click", "1", "click", "3"}), 0);
+
+    const auto downs = m_input.Of(InputKind::ButtonDown);
+    const auto ups = m_input.Of(InputKind::ButtonUp);
+    ASSERT_EQ(downs.size(), 2u);
+    ASSERT_EQ(ups.size(), 2u);
+    EXPECT_EQ(downs[0].button, MouseButton::Left);
+    EXPECT_EQ(downs[1].button, MouseButton::Right);
+    for (const InputEvent& e : {downs[0], ups[0], downs[1], ups[1]}) {
+        EXPECT_EQ(e.window, w);
+        EXPECT_EQ(e.x, 50);
+        EXPECT_EQ(e.y, 40);
+    }
+    const auto moves = m_input.Of(InputKind::MouseMove);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back().x, 50);
+    EXPECT_EQ(moves.back().y, 40);
+}
+
+TEST_F(SdlBackendTest, KeysComeBackAsVirtualKeysToTheShownWindow)
+{
+    const WindowId w = Open(0, 0, 200, 150);
+    PresentAll(w, Canvas(200, 150, 0x00FFFFFF));
+    Pump();
+    ASSERT_EQ(RunPumping({"xdotool", "key", "Escape", "Return", "space", "shift+Tab", "a", "KP_Enter", "F5"}), 0);
+
+    struct Expected {
+        UINT vk;
+        bool shift;
+    };
+    // F5 has no code in the window system and is not delivered.
+    const std::vector<Expected> expected = {{VK_ESCAPE, false}, {VK_RETURN, false}, {VK_SPACE, false},
+                                            {VK_SHIFT, true},   {VK_TAB, true},     {'A', false},
+                                            {VK_RETURN, false}};
+    const auto downs = m_input.Of(InputKind::KeyDown);
+    ASSERT_EQ(downs.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(downs[i].vk, expected[i].vk) << "key " << i;
+        EXPECT_EQ(downs[i].shift, expected[i].shift) << "key " << i;
+        EXPECT_EQ(downs[i].window, w);
+        EXPECT_FALSE(downs[i].repeat);
+    }
+    EXPECT_EQ(m_input.Of(InputKind::KeyUp).size(), expected.size());
+}
+
+TEST_F(SdlBackendTest, CloseRequestBecomesCloseAndLeavesTheWindowToTheWindowSystem)
+{
+    const WindowId w = Open(0, 0, 100, 100);
+    Pump();
+    const auto xid = bingo_test::x11::NativeWindowOf(w);
+    ASSERT_TRUE(bingo_test::x11::SendCloseRequest(xid));
+    Pump();
+    const auto closes = m_input.Of(InputKind::Close);
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].window, w);
+    EXPECT_EQ(bingo_test::x11::WindowGeometry(xid).width, 100);
+}
+
+TEST_F(SdlBackendTest, PopupBelongsToItsOwnerAndGivesTheFocusBackWhenDestroyed)
+{
+    const WindowId owner = Open(0, 0, 200, 150);
+    Pump();
+    const auto ownerXid = bingo_test::x11::NativeWindowOf(owner);
+    EXPECT_EQ(bingo_test::x11::FocusedWindow(), ownerXid);
+
+    const WindowId popup = Open(20, 20, 100, 80, owner);
+    Pump();
+    const auto popupXid = bingo_test::x11::NativeWindowOf(popup);
+    EXPECT_EQ(bingo_test::x11::TransientFor(popupXid), ownerXid);
+    EXPECT_EQ(bingo_test::x11::FocusedWindow(), popupXid);
+
+    m_backend->DestroyWindow(popup);
+    Pump();
+    EXPECT_EQ(bingo_test::x11::FocusedWindow(), ownerXid);
+    // And the keys now reach the owner.
+    ASSERT_EQ(RunPumping({"xdotool", "key", "Escape"}), 0);
+    const auto downs = m_input.Of(InputKind::KeyDown);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].window, owner);
+}
+
+TEST_F(SdlBackendTest, ShapeHidesWhatLiesOutsideItUntilRemoved)
+{
+    const WindowId w = Open(0, 0, 100, 100);
+    PresentAll(w, Canvas(100, 100, 0x00336699));
+    const std::vector<RECT> shape = {{0, 0, 50, 100}, {50, 0, 100, 10}};
+    m_backend->SetShape(w, std::span<const RECT>(shape));
+    Pump();
+    Screenshot shot = Screenshot::Take();
+    EXPECT_EQ(shot.At(25, 50), 0x336699u);
+    EXPECT_EQ(shot.At(75, 5), 0x336699u);
+    EXPECT_EQ(shot.At(75, 50), kRootColour);
+
+    m_backend->SetShape(w, std::nullopt);
+    Pump();
+    EXPECT_EQ(Screenshot::Take().At(75, 50), 0x336699u);
+}
+
+TEST_F(SdlBackendTest, MovingFollowsThePointerUntilReleaseAndKeepsTheRelease)
+{
+    const WindowId w = Open(0, 0, 100, 80);
+    Pump();
+    ASSERT_EQ(RunPumping({"xdotool", "mousemove", "--sync", "10", "10", "mousedown", "1"}), 0);
+    ASSERT_EQ(m_input.Of(InputKind::ButtonDown).size(), 1u);
+
+    const pid_t drag = bingo_test::SpawnCommand(
+        {"xdotool", "sleep", "0.2", "mousemove", "60", "40", "sleep", "0.1", "mousemove", "110", "60", "sleep", "0.1", "mouseup", "1"});
+    ASSERT_GT(drag, 0);
+    m_backend->BeginMove(w, POINT{10, 10});
+    EXPECT_EQ(bingo_test::WaitCommand(drag), 0);
+    Pump();
+
+    const POINT at = m_backend->WindowPosition(w);
+    EXPECT_EQ(at.x, 100);
+    EXPECT_EQ(at.y, 50);
+    const auto g = bingo_test::x11::WindowGeometry(bingo_test::x11::NativeWindowOf(w));
+    EXPECT_EQ(g.x, 100);
+    EXPECT_EQ(g.y, 50);
+    EXPECT_TRUE(m_input.Of(InputKind::ButtonUp).empty());
+
+    // The next press is an ordinary one again.
+    ASSERT_EQ(RunPumping({"xdotool", "click", "1"}), 0);
+    EXPECT_EQ(m_input.Of(InputKind::ButtonDown).size(), 2u);
+    EXPECT_EQ(m_input.Of(InputKind::ButtonUp).size(), 1u);
+}
+
+TEST_F(SdlBackendTest, SleepDeliversInputMeanwhileAndDoesNotEndEarly)
+{
+    const WindowId w = Open(0, 0, 100, 100);
+    Pump();
+    const pid_t click = bingo_test::SpawnCommand({"xdotool", "mousemove", "--sync", "20", "20", "click", "1"});
+    ASSERT_GT(click, 0);
+    const auto start = std::chrono::steady_clock::now();
+    m_backend->Sleep(500, m_input);
+    const auto slept = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(bingo_test::WaitCommand(click), 0);
+    EXPECT_GE(slept, std::chrono::milliseconds(500));
+    ASSERT_EQ(m_input.Of(InputKind::ButtonDown).size(), 1u);
+    EXPECT_EQ(m_input.Of(InputKind::ButtonDown)[0].window, w);
+}
+
+TEST(SdlBackendWithoutDisplay, SaysSoInsteadOfOpening)
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        unsetenv(name);
+    std::string error;
+    EXPECT_EQ(plat::sdl::CreateSdlBackend(&error), nullptr);
+    EXPECT_NE(error.find("DISPLAY"), std::string::npos) << error;
+
+    // A display that refuses the connection is just as much no display.
+    setenv("DISPLAY", ":999", 1);
+    error.clear();
+    EXPECT_EQ(plat::sdl::CreateSdlBackend(&error), nullptr);
+    EXPECT_NE(error.find(":999"), std::string::npos) << error;
+    unsetenv("DISPLAY");
+}
+
+}  // namespace

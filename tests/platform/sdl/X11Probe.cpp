@@ -1,0 +1,88 @@
+#include "tests/platform/sdl/X11Probe.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+
+namespace bingo_test::x11 {
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+DisplayPtr Open() { return DisplayPtr(XOpenDisplay(nullptr)); }
+
+}  // namespace
+
+Xid NativeWindowOf(std::uint32_t sdlWindowId)
+{
+    SDL_Window* window = SDL_GetWindowFromID(sdlWindowId);
+    if (!window)
+        return 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    return info.info.x11.window;
+}
+
+bool SendCloseRequest(Xid window)
+{
+    DisplayPtr d = Open();
+    if (!d)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d.get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(d.get(), window, False, NoEventMask, &event) != 0;
+    XSync(d.get(), False);
+    return sent;
+}
+
+Xid TransientFor(Xid window)
+{
+    DisplayPtr d = Open();
+    Window owner = 0;
+    if (!d || !XGetTransientForHint(d.get(), window, &owner))
+        return 0;
+    return owner;
+}
+
+Xid FocusedWindow()
+{
+    DisplayPtr d = Open();
+    if (!d)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d.get(), &focus, &revert);
+    return focus;
+}
+
+Geometry WindowGeometry(Xid window)
+{
+    Geometry g;
+    DisplayPtr d = Open();
+    if (!d)
+        return g;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(d.get(), window, &attributes))
+        return g;
+    Window child = 0;
+    XTranslateCoordinates(d.get(), window, DefaultRootWindow(d.get()), 0, 0, &g.x, &g.y, &child);
+    g.width = attributes.width;
+    g.height = attributes.height;
+    return g;
+}
+
+}  // namespace bingo_test::x11

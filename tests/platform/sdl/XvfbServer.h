@@ -1,0 +1,58 @@
+// A private X server for one test process: Xvfb on a display number it picks itself, stopped
+// when the object goes. Also the few outside commands the tests drive it with.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bingo_test {
+
+class XvfbServer {
+public:
+    // Starts the server and points DISPLAY at it; Running() tells whether that worked.
+    XvfbServer();
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    bool Running() const { return m_pid > 0 && !m_display.empty(); }
+    const std::string& Display() const { return m_display; }
+    std::string Error() const { return m_error; }
+
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+    std::string m_error;
+};
+
+struct CommandResult {
+    int status = -1;  // exit status, -1 when it could not run or was killed
+    std::string out;
+};
+
+// Runs a program found on PATH and waits for it; its standard output is collected.
+CommandResult RunCommand(const std::vector<std::string>& args);
+// Starts a program without waiting for it; WaitCommand collects its exit status.
+pid_t SpawnCommand(const std::vector<std::string>& args);
+int WaitCommand(pid_t pid);
+// True once the spawned program has ended; its status is then in *status.
+bool CommandEnded(pid_t pid, int* status);
+
+// The screen's pixels as 0xRRGGBB, taken with ImageMagick's import.
+class Screenshot {
+public:
+    static Screenshot Take();
+    bool Valid() const { return !m_rgb.empty(); }
+    std::uint32_t At(int x, int y) const;
+
+private:
+    std::vector<std::uint8_t> m_rgb;
+};
+
+}  // namespace bingo_test
