@@ -1,0 +1,114 @@
+// The program on the headless backend: a whole game on the virtual clock, and the two moments
+// a host waits on, START to the first roulette frame on screen and the popup's close to START
+// being enabled again. Targets: under 2 s for the game, under 5 ms for each moment.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+
+#include "app/res/resource.h"
+#include "platform/framework/Afx.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/window/WindowSystem.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Step = std::function<bool()>;
+
+// Runs the program once with these steps taken as it waits for input.
+class Session {
+public:
+    explicit Session(std::uint32_t tick) : m_backend(tick)
+    {
+        plat::window::InstallBackend(&m_backend);
+        plat::window::ResetWindowSystem();
+        m_backend.SetIdleHandler([this]() {
+            if (m_steps.empty()) {
+                return false;
+            }
+            Step step = std::move(m_steps.front());
+            m_steps.pop_front();
+            return step();
+        });
+    }
+    ~Session()
+    {
+        m_backend.SetIdleHandler(nullptr);
+        plat::window::ResetWindowSystem();
+        plat::window::InstallBackend(nullptr);
+    }
+
+    void Then(Step step) { m_steps.push_back(std::move(step)); }
+    int Run() { return AfxWinMain(); }
+
+    void Click(int id)
+    {
+        HWND top = plat::window::InputTopLevel();
+        if (const auto centre = plat::window::ControlCentre(top, id)) {
+            m_backend.Click(plat::window::BackendWindowOf(top), *centre);
+        }
+    }
+
+    plat::headless::HeadlessBackend m_backend;
+    std::deque<Step> m_steps;
+};
+
+void BM_WholeGame(benchmark::State& state)
+{
+    std::uint32_t tick = 1000;
+    for (auto _ : state) {
+        Session s(tick++);
+        for (int draw = 0; draw < 75; ++draw) {
+            s.Then([&s] {
+                s.Click(IDC_START);
+                return true;
+            });
+            s.Then([&s] {
+                s.Click(IDC_ANNOUNCE_TEXT);
+                return true;
+            });
+        }
+        benchmark::DoNotOptimize(s.Run());
+    }
+}
+BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One draw per run. The first roulette frame is on screen when its Sleep begins: an action
+// scheduled 1 ms after the click runs inside that Sleep, after the frame was presented.
+// START is enabled again by the time the program next waits for input.
+void BM_DrawMoments(benchmark::State& state, bool startToFrame)
+{
+    std::uint32_t tick = 5000;
+    for (auto _ : state) {
+        Session s(tick++);
+        Clock::time_point t0, t1, t2, t3;
+        s.Then([&] {
+            s.Click(IDC_START);
+            t0 = Clock::now();
+            s.m_backend.ScheduleAt(s.m_backend.Now() + 1, [&] {
+                if (t1 == Clock::time_point{}) {
+                    t1 = Clock::now();
+                }
+            });
+            return true;
+        });
+        s.Then([&] {
+            s.Click(IDC_ANNOUNCE_TEXT);
+            t2 = Clock::now();
+            return true;
+        });
+        s.Then([&] {
+            t3 = Clock::now();
+            return false;
+        });
+        s.Run();
+        const auto elapsed = startToFrame ? t1 - t0 : t3 - t2;
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+    }
+}
+BENCHMARK_CAPTURE(BM_DrawMoments, StartToFirstFrame, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK_CAPTURE(BM_DrawMoments, PopupCloseToStartEnabled, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+}  // namespace
