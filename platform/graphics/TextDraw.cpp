@@ -46,8 +46,10 @@ private:
     std::optional<Region> m_saved;
 };
 
-// One line with its cell's top-left corner at logical (x, y).
-void DrawRun(HDC hdc, DeviceContext& dc, FontInstance& font, std::u32string_view run, int x, int y, int width)
+// One line with its cell's top-left corner at logical (x, y); the character at index
+// underlined (npos for none) gets the mnemonic underline just below the baseline.
+void DrawRun(HDC hdc, DeviceContext& dc, FontInstance& font, std::u32string_view run, int x, int y, int width,
+    std::size_t underlined = std::u32string_view::npos)
 {
     const TEXTMETRIC& tm = font.Metrics();
     if (dc.bkMode == OPAQUE && width > 0) {
@@ -55,10 +57,16 @@ void DrawRun(HDC hdc, DeviceContext& dc, FontInstance& font, std::u32string_view
     }
     const int baseline = y + tm.tmAscent;
     int pen = x;
-    for (char32_t ch : run) {
-        std::shared_ptr<const GlyphImage> glyph = font.Image(ch);
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        std::shared_ptr<const GlyphImage> glyph = font.Image(run[i]);
         if (!glyph) {
             continue;
+        }
+        if (i == underlined) {
+            const int thickness = std::max(1, font.EmPixels() / 16);
+            for (int t = 0; t < thickness; ++t) {
+                HLine(hdc, pen, pen + glyph->advance, baseline + 1 + t, dc.textColor);
+            }
         }
         if (glyph->width > 0 && glyph->height > 0) {
             BlendMask(hdc, pen + glyph->left, baseline - glyph->top, glyph->coverage.data(), glyph->width,
@@ -109,8 +117,9 @@ int DrawText(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format)
         return 0;
     }
     std::u32string chars = plat::gfx::Decode(text, length);
+    std::size_t underlined = std::u32string::npos;
     if (!(format & DT_NOPREFIX)) {
-        chars = plat::gfx::StripPrefixes(chars);
+        chars = plat::gfx::StripPrefixes(chars, &underlined);
     }
     FontInstance& font = FontInstanceOf(*dc);
     const int lineHeight = font.Metrics().tmHeight;
@@ -149,7 +158,9 @@ int DrawText(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format)
         } else if (format & DT_RIGHT) {
             x = rect->right - line.width;
         }
-        plat::gfx::DrawRun(hdc, *dc, font, all.substr(line.begin, line.end - line.begin), x, y, line.width);
+        const std::size_t mark = underlined >= line.begin && underlined < line.end ? underlined - line.begin
+                                                                                      : std::u32string::npos;
+        plat::gfx::DrawRun(hdc, *dc, font, all.substr(line.begin, line.end - line.begin), x, y, line.width, mark);
         y += lineHeight;
     }
     return y - rect->top;

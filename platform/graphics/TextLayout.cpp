@@ -129,19 +129,25 @@ std::vector<TextLine> LayoutText(std::u32string_view text, UINT format, int maxW
     return lines;
 }
 
-std::u32string StripPrefixes(std::u32string_view text)
+std::u32string StripPrefixes(std::u32string_view text, std::size_t* underlined)
 {
     std::u32string out;
     out.reserve(text.size());
+    std::size_t mark = std::u32string::npos;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == U'&') {
             if (i + 1 < text.size() && text[i + 1] == U'&') {
                 out.push_back(U'&');
                 ++i;
+            } else if (i + 1 < text.size()) {
+                mark = out.size();
             }
             continue;
         }
         out.push_back(text[i]);
+    }
+    if (underlined) {
+        *underlined = mark;
     }
     return out;
 }

@@ -33,7 +33,8 @@ std::vector<TextLine> LayoutText(std::u32string_view text, UINT format, int maxW
 bool CanBreakBetween(char32_t a, char32_t b);
 
 // Removes '&' prefixes as DrawText does without DT_NOPREFIX: "&&" is one '&', any other '&'
-// is dropped.
-std::u32string StripPrefixes(std::u32string_view text);
+// is dropped. *underlined becomes the index, in the result, of the character after the last
+// single '&' (the one drawn underlined), or npos when there is none.
+std::u32string StripPrefixes(std::u32string_view text, std::size_t* underlined = nullptr);
 
 }  // namespace plat::gfx

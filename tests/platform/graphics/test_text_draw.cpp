@@ -229,6 +229,25 @@ TEST_F(TextSurface, ClippedToTheRectangleUnlessNoClip)
     EXPECT_EQ(rect.right, 200);
 }
 
+TEST_F(TextSurface, PrefixUnderlinesTheMnemonic)
+{
+    Open(200, 80, 200, "Arial");
+    auto ink = [this](const char* text, UINT format) {
+        m_surface->Fill(kWhite);
+        RECT rect{10, 10, 190, 70};
+        DrawText(m_dc, text, -1, &rect, format);
+        return Changed(kWhite);
+    };
+    TEXTMETRIC tm{};
+    GetTextMetrics(m_dc, &tm);
+    const RECT plain = ink("W", 0);
+    const RECT marked = ink("&W", 0);
+    EXPECT_EQ(marked.left, plain.left) << "the '&' takes no room";
+    EXPECT_GT(marked.bottom, plain.bottom) << "the W is underlined";
+    EXPECT_LE(marked.bottom, 10 + tm.tmHeight);
+    EXPECT_GT(ink("&W", DT_NOPREFIX).right, plain.right) << "DT_NOPREFIX shows the '&'";
+}
+
 TEST_F(TextSurface, MeasuringLinesAndBadBytes)
 {
     Open(300, 200, 200, "Arial");

@@ -77,9 +77,18 @@ TEST(TextLayout, BreaksAndWraps)
 
 TEST(TextLayout, PrefixesAreRemoved)
 {
-    EXPECT_EQ(plat::gfx::StripPrefixes(U"&Start"), U"Start");
-    EXPECT_EQ(plat::gfx::StripPrefixes(U"A&&B"), U"A&B");
-    EXPECT_EQ(plat::gfx::StripPrefixes(U"end&"), U"end");
+    struct Case {
+        std::u32string text;
+        std::u32string shown;
+        std::size_t underlined;
+    };
+    const std::size_t none = std::u32string::npos;
+    for (const Case& c : {Case{U"&Start", U"Start", 0}, Case{U"A&&B", U"A&B", none}, Case{U"end&", U"end", none},
+             Case{U"a&&&b", U"a&b", 2}, Case{U"", U"", none}}) {
+        std::size_t underlined = 7;
+        EXPECT_EQ(plat::gfx::StripPrefixes(c.text, &underlined), c.shown);
+        EXPECT_EQ(underlined, c.underlined);
+    }
 }
 
 }  // namespace
