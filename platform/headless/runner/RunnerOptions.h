@@ -1,0 +1,34 @@
+// The command line of bingo-headless: bingo-headless [--tick N] [--script FILE] [--trace FILE].
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace plat::runner {
+
+inline constexpr std::string_view USAGE = "usage: bingo-headless [--tick N] [--script FILE] [--trace FILE]";
+
+struct RunnerOptions {
+    std::uint32_t tick = 0;                 // the virtual clock's start, so the game's seed
+    std::optional<std::string> scriptPath;  // nullopt: standard input
+    std::optional<std::string> tracePath;   // nullopt: no trace
+};
+
+struct OptionsResult {
+    std::optional<RunnerOptions> options;  // nullopt: see help and error
+    bool help = false;                     // --help was asked for: print the usage, exit 0
+    std::string error;                     // what was wrong, when neither options nor help
+};
+
+// Parses the arguments after the program name. Each option takes its value as the next
+// argument or after '=' ("--tick=5"); an option given twice, a missing or empty value, a tick
+// that is not a decimal number in 0..4294967295, and any other argument are errors.
+OptionsResult ParseOptions(std::span<const std::string_view> args);
+
+// A decimal number with nothing else around it, no sign, within 32 bits.
+std::optional<std::uint32_t> ParseUnsigned(std::string_view text);
+
+}  // namespace plat::runner

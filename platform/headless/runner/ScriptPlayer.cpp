@@ -1,0 +1,179 @@
+#include "platform/headless/runner/ScriptPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/window/WindowSystem.h"
+
+namespace plat::runner {
+
+using display::InputEvent;
+using display::InputKind;
+using headless::HeadlessBackend;
+
+namespace {
+
+// Ticks wrap at 2^32; order them by their distance from now.
+std::int32_t Distance(std::uint32_t tick, std::uint32_t now)
+{
+    return static_cast<std::int32_t>(tick - now);
+}
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(HeadlessBackend& backend, std::vector<ScriptLine> lines, ReportFn report)
+    : m_backend(backend), m_lines(std::move(lines)), m_report(std::move(report))
+{
+    if (!m_report)
+        m_report = [](const ScriptError& error) { std::fprintf(stderr, "%s\n", FormatScriptError(error).c_str()); };
+}
+
+ScriptPlayer::~ScriptPlayer()
+{
+    *m_alive = false;
+    m_backend.SetIdleHandler({});
+}
+
+void ScriptPlayer::Start()
+{
+    m_backend.SetIdleHandler([this] { return OnIdle(); });
+    ScheduleFollowing(m_backend.Now());
+}
+
+bool ScriptPlayer::OnIdle()
+{
+    if (Failed())
+        return false;
+    const std::uint32_t now = m_backend.Now();
+    if (!m_pending.empty()) {
+        // An earlier line has yet to happen: let time run to the first such moment.
+        const auto first = std::min_element(m_pending.begin(), m_pending.end(),
+            [now](std::uint32_t a, std::uint32_t b) { return Distance(a, now) < Distance(b, now); });
+        const std::int32_t ahead = Distance(*first, now);
+        if (ahead <= 0) {
+            // The backend runs what is due before asking; a moment already past has nothing left.
+            m_pending.erase(first);
+            return true;
+        }
+        m_backend.AdvanceTime(static_cast<std::uint32_t>(ahead));
+        return !Failed();
+    }
+    if (m_next == m_lines.size())
+        return false;
+
+    const ScriptLine& line = m_lines[m_next++];
+    if (line.action.kind == ActionKind::Wait) {
+        // The wait's end is one more moment to come; lines timed inside it arrive on their own.
+        const std::uint32_t end = now + line.action.ms;
+        m_pending.push_back(end);
+        m_backend.ScheduleAt(end, [this, alive = m_alive, end] {
+            if (*alive)
+                ForgetPending(end);
+        });
+        ScheduleFollowing(now);
+        return true;
+    }
+    // The line's own input goes before anything timed after it, even "+0".
+    if (!Perform(line))
+        return false;
+    ScheduleFollowing(now);
+    return true;
+}
+
+void ScriptPlayer::ScheduleFollowing(std::uint32_t base)
+{
+    while (m_next < m_lines.size() && m_lines[m_next].delay) {
+        base += *m_lines[m_next].delay;
+        m_pending.push_back(base);
+        m_backend.ScheduleAt(base, [this, alive = m_alive, index = m_next, tick = base] {
+            if (*alive)
+                Arrive(index, tick);
+        });
+        ++m_next;
+    }
+}
+
+void ScriptPlayer::Arrive(std::size_t index, std::uint32_t tick)
+{
+    ForgetPending(tick);
+    if (!Failed())
+        Perform(m_lines[index]);
+}
+
+void ScriptPlayer::ForgetPending(std::uint32_t tick)
+{
+    if (auto it = std::find(m_pending.begin(), m_pending.end(), tick); it != m_pending.end())
+        m_pending.erase(it);
+}
+
+bool ScriptPlayer::Fail(const ScriptLine& line, std::string message)
+{
+    m_error = ScriptError{line.line, std::move(message)};
+    m_report(*m_error);
+    return false;
+}
+
+void ScriptPlayer::Post(const InputEvent& event)
+{
+    // Timed at this moment rather than queued for the next wait, so that input arriving
+    // inside Sleep reaches the window system now, and a line's input stays ahead of "+0" lines.
+    m_backend.PostInputAt(m_backend.Now(), event);
+}
+
+bool ScriptPlayer::Perform(const ScriptLine& line)
+{
+    const ScriptAction& action = line.action;
+
+    if (action.kind == ActionKind::Key) {
+        const display::WindowId focused = m_backend.FocusedWindow();
+        Post(HeadlessBackend::KeyEvent(InputKind::KeyDown, focused, action.vk, action.shift));
+        Post(HeadlessBackend::KeyEvent(InputKind::KeyUp, focused, action.vk, action.shift));
+        return true;
+    }
+
+    const HWND active = window::InputTopLevel();
+    const display::WindowId id = active ? window::BackendWindowOf(active) : 0;
+    const headless::HeadlessWindow* shown = id ? m_backend.Find(id) : nullptr;
+    if (!shown)
+        return Fail(line, "no active window to take the action");
+
+    switch (action.kind) {
+    case ActionKind::ClickControl:
+    case ActionKind::ClickPoint: {
+        POINT point = action.point;
+        if (action.kind == ActionKind::ClickControl) {
+            const auto centre = window::ControlCentre(active, action.controlId);
+            if (!centre)
+                return Fail(line, "no control " + std::to_string(action.controlId) + " in the active window");
+            point = *centre;
+        }
+        if (point.x >= shown->desc.width || point.y >= shown->desc.height || point.x < 0 || point.y < 0)
+            return Fail(line, "point " + std::to_string(point.x) + " " + std::to_string(point.y) +
+                                  " is outside the active window's " + std::to_string(shown->desc.width) + " x " +
+                                  std::to_string(shown->desc.height) + " client area");
+        Post(HeadlessBackend::MouseEvent(InputKind::MouseMove, id, point));
+        Post(HeadlessBackend::MouseEvent(InputKind::ButtonDown, id, point));
+        Post(HeadlessBackend::MouseEvent(InputKind::ButtonUp, id, point));
+        return true;
+    }
+    case ActionKind::Close: {
+        InputEvent close;
+        close.kind = InputKind::Close;
+        close.window = id;
+        Post(close);
+        return true;
+    }
+    case ActionKind::Capture: {
+        std::string error;
+        if (!m_backend.CapturePng(id, action.path, &error))
+            return Fail(line, "cannot capture to " + action.path + (error.empty() ? "" : ": " + error));
+        return true;
+    }
+    case ActionKind::Key:
+    case ActionKind::Wait:
+        break;
+    }
+    return true;
+}
+
+}  // namespace plat::runner

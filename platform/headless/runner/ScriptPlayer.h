@@ -1,0 +1,66 @@
+// Plays a parsed script into the headless backend, as the user the script describes.
+//
+// Lines are taken in the order they are written. A plain line is taken when the program waits
+// for input and every earlier line has happened: its input is then delivered at once, a "wait"
+// lets virtual time pass (input timed inside it still arrives at its own moment). The "+MS"
+// lines that follow a line are timed from the moment it was taken, each from the one before,
+// and arrive at their moment even while the program is inside Sleep; a "click ID" among them
+// looks its control up when it arrives. When the script has run out and the program waits,
+// the player says that no input will come again, and the window system closes the windows.
+//
+// A line that cannot be carried out (no active window, no such control, a point outside the
+// window, a capture that cannot be written) is reported with its line number; the player then
+// takes nothing more, and the windows are closed at the program's next wait.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/runner/Script.h"
+
+namespace plat::runner {
+
+class ScriptPlayer {
+public:
+    using ReportFn = std::function<void(const ScriptError&)>;
+
+    // report defaults to writing FormatScriptError's line on standard error.
+    ScriptPlayer(headless::HeadlessBackend& backend, std::vector<ScriptLine> lines, ReportFn report = {});
+    ~ScriptPlayer();
+    ScriptPlayer(const ScriptPlayer&) = delete;
+    ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+
+    // Becomes the backend's idle handler and times the script's leading "+MS" lines from now.
+    void Start();
+
+    bool Failed() const { return m_error.has_value(); }
+    const std::optional<ScriptError>& Error() const { return m_error; }
+    // Lines not yet taken or timed lines that have not arrived.
+    bool Finished() const { return m_next == m_lines.size() && m_pending.empty(); }
+
+private:
+    bool OnIdle();
+    // Times the "+MS" lines that follow the last line taken, which was taken at base.
+    void ScheduleFollowing(std::uint32_t base);
+    void Arrive(std::size_t index, std::uint32_t tick);
+    // Carries out an action now. False, with the error reported, when it cannot be.
+    bool Perform(const ScriptLine& line);
+    bool Fail(const ScriptLine& line, std::string message);
+    void Post(const display::InputEvent& event);
+    void ForgetPending(std::uint32_t tick);
+
+    headless::HeadlessBackend& m_backend;
+    std::vector<ScriptLine> m_lines;
+    ReportFn m_report;
+    std::size_t m_next = 0;               // the next line to take
+    std::vector<std::uint32_t> m_pending; // moments of timed lines and waits still to come
+    std::optional<ScriptError> m_error;
+    // Timed actions outlive nothing: the backend may hold them after the player is gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace plat::runner
