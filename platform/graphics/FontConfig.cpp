@@ -11,10 +11,11 @@ namespace plat::gfx {
 
 namespace {
 
-// The program's rules. Each named face is tested as the family asked for (fontconfig
-// compares family names ignoring ASCII case, but never folds the half-width katakana of the
-// display face into full-width ones) and its stand-in is put in front of it, strongly, so it
-// outranks every system alias for the same name.
+// The program's rules. Each named face is tested as the family asked for and its stand-in is
+// put in front of it, strongly, so it outranks every system alias for the same name.
+// fontconfig compares family names ignoring ASCII case and blanks, as the classic system
+// matches face names without regard to case; it never folds the half-width katakana of the
+// display face into full-width ones, so only the exact display face name maps.
 constexpr const char* kRules = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
