@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -144,6 +145,64 @@ bool CommandEnded(pid_t pid, int* status)
         return false;
     *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return true;
+}
+
+ChildProgram::ChildProgram(const std::vector<std::string>& args)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return;
+    m_pid = Spawn(args, fds[1]);
+    close(fds[1]);
+    m_out = fds[0];
+}
+
+ChildProgram::~ChildProgram()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    if (m_out >= 0)
+        close(m_out);
+}
+
+std::string ChildProgram::ReadLine(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (const auto nl = m_buffer.find('\n'); nl != std::string::npos) {
+            std::string line = m_buffer.substr(0, nl);
+            m_buffer.erase(0, nl + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (m_out < 0 || left.count() <= 0)
+            return {};
+        pollfd p{m_out, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            return {};
+        char chunk[256];
+        const ssize_t n = read(m_out, chunk, sizeof chunk);
+        if (n <= 0)
+            return {};
+        m_buffer.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+int ChildProgram::WaitExit(int timeoutMs)
+{
+    for (int waited = 0; m_pid > 0; waited += 10) {
+        int status = -1;
+        if (CommandEnded(m_pid, &status)) {
+            m_pid = -1;
+            return status;
+        }
+        if (waited >= timeoutMs)
+            break;
+        usleep(10000);
+    }
+    return -1;
 }
 
 Screenshot Screenshot::Take()

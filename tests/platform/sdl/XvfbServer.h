@@ -44,6 +44,27 @@ int WaitCommand(pid_t pid);
 // True once the spawned program has ended; its status is then in *status.
 bool CommandEnded(pid_t pid, int* status);
 
+// A program started with its standard output on a pipe, read line by line; killed (by its
+// process ID) and reaped when the object goes, if it has not ended by then.
+class ChildProgram {
+public:
+    explicit ChildProgram(const std::vector<std::string>& args);
+    ~ChildProgram();
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+    // The next line without its newline; empty when none came within timeoutMs.
+    std::string ReadLine(int timeoutMs);
+    // The exit status once the program ends within timeoutMs; -1 otherwise.
+    int WaitExit(int timeoutMs);
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    std::string m_buffer;
+};
+
 // The screen's pixels as 0xRRGGBB, taken with ImageMagick's import.
 class Screenshot {
 public:
