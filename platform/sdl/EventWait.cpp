@@ -1,5 +1,6 @@
 #include "platform/sdl/EventWait.h"
 
+#include <sys/prctl.h>
 #include <time.h>
 
 #include <algorithm>
@@ -22,9 +23,16 @@ void SleepPreciselyUntil(SteadyTime deadline)
     timespec ts{};
     ts.tv_sec = static_cast<time_t>(seconds.count());
     ts.tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count());
+    // The kernel may defer a sleeping thread's wake-up by its timer slack (50 us unless set),
+    // which alone would use up a third of what a sleep may overshoot. Only this last stretch
+    // asks for a tight wake-up; waiting on events keeps the default.
+    const int slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     // steady_clock is CLOCK_MONOTONIC in libstdc++.
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
+    if (slack > 0)
+        prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0, 0, 0);
 }
 
 }  // namespace
