@@ -2,6 +2,7 @@
 // (GetDIBits). Only plain copies are drawn: the source replaces the destination.
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/api/Gdi.h"
@@ -48,6 +49,33 @@ SourceImage PrepareSource(Surface& src, const Surface& dst)
 
 using namespace plat::gfx;
 
+namespace {
+
+RECT Intersection(const RECT& a, const RECT& b)
+{
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Copies the destination rectangle r (target coordinates) from the source, whose pixel
+// (sx, sy) lands on destination (dx, dy).
+void CopyRect(Surface& to, const Surface& from, const RECT& r, int shiftX, int shiftY)
+{
+    const std::size_t count = static_cast<std::size_t>(r.right - r.left);
+    std::uint32_t* out = to.Pixels() + static_cast<std::size_t>(r.top) * static_cast<std::size_t>(to.Stride()) + r.left;
+    const std::uint32_t* in = from.Pixels() +
+                              static_cast<std::size_t>(r.top + shiftY) * static_cast<std::size_t>(from.Stride()) +
+                              r.left + shiftX;
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::copy_n(in, count, out);
+        out += to.Stride();
+        in += from.Stride();
+    }
+}
+
+}  // namespace
+
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop)
 {
     DeviceContext* d = DCFromHandle(dst);
@@ -59,20 +87,39 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
     if (!ds || !ss || ds->IsEmpty() || ss->IsEmpty())
         return FALSE;
     const RECT target = d->ToTarget(RECT{x, y, x + width, y + height});
-    const POINT so{srcX + s->Origin().x, srcY + s->Origin().y};
-    // Only destination pixels with a source pixel behind them are written.
-    Region area = DestinationArea(*d, target);
-    Region sourceBounds(ss->Bounds());
-    sourceBounds.Translate(target.left - so.x, target.top - so.y);
-    area.Intersect(sourceBounds);
-    if (area.IsEmpty())
+    // Destination pixel (dx, dy) takes source pixel (dx + shiftX, dy + shiftY); only
+    // destination pixels with a source pixel behind them are written.
+    const int shiftX = srcX + s->Origin().x - target.left;
+    const int shiftY = srcY + s->Origin().y - target.top;
+    const RECT sourceArea{-shiftX, -shiftY, ss->Width() - shiftX, ss->Height() - shiftY};
+    const RECT bounded = Intersection(target, sourceArea);
+    if (IsEmptyRect(bounded))
         return TRUE;
-    SourceImage source = PrepareSource(*ss, *ds);
-    for (const RECT& r : area.Rects()) {
-        pixman_image_composite32(PIXMAN_OP_SRC, source.image, nullptr, Image(*ds), r.left - target.left + so.x,
-            r.top - target.top + so.y, 0, 0, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    RECT simple{};
+    Region area;
+    if (d->SimpleClip(simple)) {
+        // One clip rectangle, the usual case: no region arithmetic per copy.
+        const RECT r = Intersection(simple, bounded);
+        if (IsEmptyRect(r))
+            return TRUE;
+        area.SetRect(r);
+    } else {
+        area = d->EffectiveClip();
+        area.Intersect(bounded);
+        if (area.IsEmpty())
+            return TRUE;
     }
-    ds->AddDamage(area);
+    // pixman gives no result for overlapping copies: copy out a source that is the destination.
+    SourceImage source = PrepareSource(*ss, *ds);
+    if (area.RectCount() == 1) {
+        const RECT r = area.Bounds();
+        CopyRect(*ds, *source.surface, r, shiftX, shiftY);
+        ds->AddDamage(r);
+    } else {
+        for (const RECT& r : area.Rects())
+            CopyRect(*ds, *source.surface, r, shiftX, shiftY);
+        ds->AddDamage(area);
+    }
     return TRUE;
 }
 

@@ -69,6 +69,24 @@ Region DeviceContext::EffectiveClip()
     return clip;
 }
 
+bool DeviceContext::SimpleClip(RECT& out)
+{
+    Surface* s = Target();
+    if (!s || s->IsEmpty()) {
+        out = RECT{0, 0, 0, 0};
+        return true;
+    }
+    if (m_type == Type::Memory && !m_userClip) {
+        out = s->Bounds();
+        return true;
+    }
+    Region clip = EffectiveClip();
+    if (clip.RectCount() > 1)
+        return false;
+    out = clip.Bounds();
+    return true;
+}
+
 RECT DeviceContext::ToTarget(const RECT& r) const
 {
     return RECT{r.left + m_origin.x, r.top + m_origin.y, r.right + m_origin.x, r.bottom + m_origin.y};

@@ -36,6 +36,9 @@ public:
     POINT Origin() const { return m_origin; }
     // The clip in target coordinates: base clip, selected clip region and target bounds.
     Region EffectiveClip();
+    // The clip as one rectangle (target coordinates) when it is one, for the copies that
+    // need no region arithmetic; false when the clip has several rectangles.
+    bool SimpleClip(RECT& out);
     // Base clip only (target coordinates).
     const Region& BaseClip() const { return m_baseClip; }
     void SetBaseClip(const Region& clip) { m_baseClip = clip; }

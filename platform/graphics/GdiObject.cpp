@@ -1,5 +1,6 @@
 #include "platform/graphics/GdiObject.h"
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -13,12 +14,22 @@ struct HandleTable {
     // only grow, so a freed handle is never given out again.
     std::uintptr_t next = 0x10000;
 
+    // Drawing looks the same few handles up again and again (a DC and its bitmap for every
+    // copy): a small direct-mapped cache in front of the map. Freeing clears the entry.
+    struct CacheEntry {
+        std::uintptr_t id = 0;
+        GdiObject* object = nullptr;
+    };
+    std::array<CacheEntry, 64> cache{};
+    CacheEntry& Slot(std::uintptr_t id) { return cache[(id >> 2) % cache.size()]; }
+
     // At exit, objects are destroyed with the table already empty, so that one freeing
     // another (a DC its default bitmap) finds nothing rather than a half-destroyed map.
     ~HandleTable()
     {
         auto doomed = std::move(objects);
         objects.clear();
+        cache = {};
     }
 };
 
@@ -46,8 +57,15 @@ HGDIOBJ RegisterObject(std::unique_ptr<GdiObject> object, bool stock)
 GdiObject* LookupObject(HGDIOBJ handle)
 {
     HandleTable& t = Table();
-    auto it = t.objects.find(reinterpret_cast<std::uintptr_t>(handle));
-    return it == t.objects.end() ? nullptr : it->second.get();
+    const auto id = reinterpret_cast<std::uintptr_t>(handle);
+    HandleTable::CacheEntry& slot = t.Slot(id);
+    if (slot.id == id && slot.object)
+        return slot.object;
+    auto it = t.objects.find(id);
+    if (it == t.objects.end())
+        return nullptr;
+    slot = {id, it->second.get()};
+    return slot.object;
 }
 
 GdiObject* LookupObject(HGDIOBJ handle, GdiKind kind)
@@ -67,6 +85,9 @@ bool FreeObject(HGDIOBJ handle)
     // Take it out of the table before destroying it: a DC's destructor frees its own objects.
     std::unique_ptr<GdiObject> doomed = std::move(it->second);
     t.objects.erase(it);
+    if (HandleTable::CacheEntry& slot = t.Slot(reinterpret_cast<std::uintptr_t>(handle));
+        slot.id == reinterpret_cast<std::uintptr_t>(handle))
+        slot = {};
     doomed.reset();
     return true;
 }

@@ -88,6 +88,12 @@ void Surface::AddDamage(const RECT& rect)
 {
     RECT r{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, m_width),
         std::min<LONG>(rect.bottom, m_height)};
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    // Whole-surface damage, the common state after a full erase, absorbs everything.
+    const RECT b = m_damage.Bounds();
+    if (m_damage.RectCount() == 1 && b.left <= r.left && b.top <= r.top && b.right >= r.right && b.bottom >= r.bottom)
+        return;
     m_damage.Union(r);
 }
 
