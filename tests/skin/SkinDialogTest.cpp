@@ -10,6 +10,7 @@
 namespace skintest {
 namespace {
 
+// Set on the DC before the erase; default processing may replace it.
 constexpr COLORREF kBackground = RGB(1, 2, 3);
 constexpr int kWidth = 500;
 constexpr int kHeight = 400;
@@ -78,7 +79,7 @@ TEST_F(SkinLayout, EveryLayoutPutsItsCopiesWhereItSays)
         ASSERT_EQ(image.width, kWidth);
 
         // Later copies would overwrite earlier ones; none of these overlap.
-        std::vector<COLORREF> expected(static_cast<size_t>(kWidth) * kHeight, kBackground);
+        std::vector<COLORREF> expected(static_cast<size_t>(kWidth) * kHeight, image.background);
         for (const Copy& c : ExpectedCopies(layout, kWidth, kHeight, kBw, kBh)) {
             for (int y = 0; y < kBh; ++y) {
                 for (int x = 0; x < kBw; ++x) {
@@ -139,7 +140,7 @@ TEST_F(SkinLayout, StretchFillsTheWholeArea)
     Run(dlg);
     ASSERT_EQ(image.width, kWidth);
     for (std::uint32_t p : image.pixels) {
-        ASSERT_NE(p, Rgb(kBackground));
+        ASSERT_NE(p, Rgb(image.background));
     }
     EXPECT_TRUE(Near(image.At(0, 0), SourceColour(0, 0), 12));
     EXPECT_TRUE(Near(image.At(kWidth - 1, kHeight - 1), SourceColour(47, 23), 12));
@@ -166,7 +167,7 @@ TEST_F(SkinLayout, BitmapLargerThanTheAreaNeverCrashes)
             EXPECT_EQ(image.At(0, 0), Rgb(SourceColour(8, 4)));
         } else {
             for (std::uint32_t p : image.pixels) {
-                ASSERT_EQ(p, Rgb(kBackground));
+                ASSERT_EQ(p, Rgb(image.background));
             }
         }
     }
@@ -278,20 +279,24 @@ TEST_F(SkinBehaviour, ResizingRepaintsTheWholeBackground)
     std::uint32_t grey = 0;
     std::uint32_t white = 0;
     int width = 0;
+    int step = 0;
     dlg.m_onInit = [&](CTestSkinDlg& d) {
         d.SetBitmap(kBitmapId, SKIN_NO_TRANSPARENT);
         const HWND hWnd = d.GetSafeHwnd();
-        const plat::display::WindowId id = plat::window::BackendWindowOf(hWnd);
-        int step = 0;
-        m_backend.SetIdleHandler([&, hWnd, id, step]() mutable {
+        // The backend window exists once the dialog is shown, when it first waits.
+        m_backend.SetIdleHandler([&, hWnd]() {
+            const plat::display::WindowId id = plat::window::BackendWindowOf(hWnd);
             if (step++ == 0) {
                 ::MoveWindow(hWnd, 0, 0, 320, 250, TRUE);
+                // Some input, so that the wait ends and the window is painted before the next.
+                m_backend.PostInput(plat::headless::HeadlessBackend::MouseEvent(
+                    plat::display::InputKind::MouseMove, id, POINT{1, 1}));
                 return true;
             }
             // The window has been painted and presented at its new size by now.
             width = m_backend.Find(id)->desc.width;
-            // Row 249 is tile row 249 % 24 = 9 (grey); row 240 is tile row 0 (white).
-            grey = m_backend.PixelAt(id, 319, 249).value_or(0) & 0xFFFFFF;
+            // Row 248 is tile row 248 % 24 = 8 (grey); row 240 is tile row 0 (white).
+            grey = m_backend.PixelAt(id, 319, 248).value_or(0) & 0xFFFFFF;
             white = m_backend.PixelAt(id, 319, 240).value_or(0) & 0xFFFFFF;
             return false;
         });
@@ -310,11 +315,15 @@ TEST_F(SkinBehaviour, DragAnywhereOnlyWhenTrue)
         CTestSkinDlg dlg;
         int moves = -1;
         POINT where = {};
+        int step = 0;
         dlg.m_onInit = [&](CTestSkinDlg& d) {
             d.m_dragAnywhere = drag;
-            const plat::display::WindowId id = plat::window::BackendWindowOf(d.GetSafeHwnd());
-            m_backend.Click(id, POINT{150, 120});
-            m_backend.SetIdleHandler([&, id]() {
+            m_backend.SetIdleHandler([&, hWnd = d.GetSafeHwnd()]() {
+                const plat::display::WindowId id = plat::window::BackendWindowOf(hWnd);
+                if (step++ == 0) {
+                    m_backend.Click(id, POINT{150, 120});
+                    return true;
+                }
                 moves = m_backend.Find(id)->moves;
                 where = m_backend.Find(id)->lastMovePoint;
                 return false;

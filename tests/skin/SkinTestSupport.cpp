@@ -75,9 +75,11 @@ Image EraseInto(HWND hWnd, int width, int height, COLORREF background)
     HGDIOBJ hOld = ::SelectObject(hdc, hTarget);
     ::SetBkColor(hdc, background);
     ::SendMessage(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+    const COLORREF after = ::GetBkColor(hdc);
     ::SelectObject(hdc, hOld);
     ::DeleteDC(hdc);
     Image image = ReadPixels(hTarget);
+    image.background = after;
     ::DeleteObject(hTarget);
     return image;
 }

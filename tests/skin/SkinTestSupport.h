@@ -42,6 +42,7 @@ struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    COLORREF background = 0;  // the DC's background colour once the erase was done
     std::uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
@@ -52,7 +53,9 @@ HBITMAP MakeBitmap(int width, int height, const std::function<COLORREF(int, int)
 // The pixels of a bitmap.
 Image ReadPixels(HBITMAP hBitmap);
 // Sends WM_ERASEBKGND to the window with an off-screen DC of width x height whose background
-// colour is background, and returns what was drawn into it.
+// colour is background, and returns what was drawn into it. Default processing may set the
+// DC's background colour (to the dialog's face) before the skin fills with it: the colour the
+// DC has afterwards is kept in the image.
 Image EraseInto(HWND hWnd, int width, int height, COLORREF background);
 
 class SkinFixture : public ::testing::Test {
