@@ -85,7 +85,8 @@ public:
 };
 
 // Backends are chosen by name, never by silent fallback: "sdl" or "headless".
-// Returns nullptr for an unknown name.
-std::unique_ptr<DisplayBackend> CreateBackend(std::string_view name);
+// Returns nullptr, with the reason in *error when error is not null, for an unknown name or a
+// backend that cannot start (no display to open).
+std::unique_ptr<DisplayBackend> CreateBackend(std::string_view name, std::string* error = nullptr);
 
 }  // namespace plat::display

@@ -1,6 +1,7 @@
 // main() of bingo-headless: the real program on the headless backend, driven by a script, with
 // the trace of what a user would have seen. Exit status: the program's own, 2 for bad options
-// or a script line that cannot be carried out, 1 when the trace could not be written.
+// or a script line that cannot be carried out (lines left when the program ends included),
+// 1 when the trace could not be written.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     runner::ScriptPlayer player(backend, std::move(script.lines));
     player.Start();
     const int status = AfxWinMain();
+    player.ReportUntaken();
 
     window::SetTraceObserver(nullptr);
     const bool traced = !trace || trace->Close();

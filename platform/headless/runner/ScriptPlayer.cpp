@@ -48,8 +48,8 @@ bool ScriptPlayer::OnIdle()
     if (!m_pending.empty()) {
         // An earlier line has yet to happen: let time run to the first such moment.
         const auto first = std::min_element(m_pending.begin(), m_pending.end(),
-            [now](std::uint32_t a, std::uint32_t b) { return Distance(a, now) < Distance(b, now); });
-        const std::int32_t ahead = Distance(*first, now);
+            [now](const Pending& a, const Pending& b) { return Distance(a.tick, now) < Distance(b.tick, now); });
+        const std::int32_t ahead = Distance(first->tick, now);
         if (ahead <= 0) {
             // The backend runs what is due before asking; a moment already past has nothing left.
             m_pending.erase(first);
@@ -65,10 +65,10 @@ bool ScriptPlayer::OnIdle()
     if (line.action.kind == ActionKind::Wait) {
         // The wait's end is one more moment to come; lines timed inside it arrive on their own.
         const std::uint32_t end = now + line.action.ms;
-        m_pending.push_back(end);
+        m_pending.push_back({end, 0});
         m_backend.ScheduleAt(end, [this, alive = m_alive, end] {
             if (*alive)
-                ForgetPending(end);
+                ForgetPending(end, 0);
         });
         ScheduleFollowing(now);
         return true;
@@ -84,7 +84,7 @@ void ScriptPlayer::ScheduleFollowing(std::uint32_t base)
 {
     while (m_next < m_lines.size() && m_lines[m_next].delay) {
         base += *m_lines[m_next].delay;
-        m_pending.push_back(base);
+        m_pending.push_back({base, m_lines[m_next].line});
         m_backend.ScheduleAt(base, [this, alive = m_alive, index = m_next, tick = base] {
             if (*alive)
                 Arrive(index, tick);
@@ -95,15 +95,32 @@ void ScriptPlayer::ScheduleFollowing(std::uint32_t base)
 
 void ScriptPlayer::Arrive(std::size_t index, std::uint32_t tick)
 {
-    ForgetPending(tick);
+    ForgetPending(tick, m_lines[index].line);
     if (!Failed())
         Perform(m_lines[index]);
 }
 
-void ScriptPlayer::ForgetPending(std::uint32_t tick)
+void ScriptPlayer::ForgetPending(std::uint32_t tick, int line)
 {
-    if (auto it = std::find(m_pending.begin(), m_pending.end(), tick); it != m_pending.end())
+    const auto it = std::find_if(
+        m_pending.begin(), m_pending.end(), [&](const Pending& p) { return p.tick == tick && p.line == line; });
+    if (it != m_pending.end())
         m_pending.erase(it);
+}
+
+bool ScriptPlayer::ReportUntaken()
+{
+    if (Failed())
+        return false;
+    int first = m_next < m_lines.size() ? m_lines[m_next].line : 0;
+    for (const Pending& p : m_pending)
+        if (p.line != 0 && (first == 0 || p.line < first))
+            first = p.line;
+    if (first == 0)
+        return false;
+    m_error = ScriptError{first, "not carried out: the program ended before this line"};
+    m_report(*m_error);
+    return true;
 }
 
 bool ScriptPlayer::Fail(const ScriptLine& line, std::string message)

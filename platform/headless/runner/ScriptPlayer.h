@@ -10,7 +10,8 @@
 //
 // A line that cannot be carried out (no active window, no such control, a point outside the
 // window, a capture that cannot be written) is reported with its line number; the player then
-// takes nothing more, and the windows are closed at the program's next wait.
+// takes nothing more, and the windows are closed at the program's next wait. Lines still left
+// when the program ends on its own (after an Escape, say) were not carried out either.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +40,12 @@ public:
 
     bool Failed() const { return m_error.has_value(); }
     const std::optional<ScriptError>& Error() const { return m_error; }
-    // Lines not yet taken or timed lines that have not arrived.
+    // Every line has been taken and every timed line has arrived.
     bool Finished() const { return m_next == m_lines.size() && m_pending.empty(); }
+    // After the program has ended: the first line whose action never happened (not taken, or
+    // timed and not arrived), reported as an error, since the script meant more than was done.
+    // A wait cut short by the program's end is not counted. False when there is none.
+    bool ReportUntaken();
 
 private:
     bool OnIdle();
@@ -51,13 +56,17 @@ private:
     bool Perform(const ScriptLine& line);
     bool Fail(const ScriptLine& line, std::string message);
     void Post(const display::InputEvent& event);
-    void ForgetPending(std::uint32_t tick);
+    void ForgetPending(std::uint32_t tick, int line);
 
     headless::HeadlessBackend& m_backend;
     std::vector<ScriptLine> m_lines;
     ReportFn m_report;
     std::size_t m_next = 0;               // the next line to take
-    std::vector<std::uint32_t> m_pending; // moments of timed lines and waits still to come
+    struct Pending {
+        std::uint32_t tick;
+        int line;  // the timed line's number; 0 for the end of a wait
+    };
+    std::vector<Pending> m_pending;  // timed lines and wait ends still to come
     std::optional<ScriptError> m_error;
     // Timed actions outlive nothing: the backend may hold them after the player is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -1,0 +1,338 @@
+#include "platform/headless/HeadlessBackend.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/graphics/Png.h"
+
+namespace plat::headless {
+
+namespace {
+
+// Virtual ticks wrap at 2^32 like GetTickCount; "due" compares by signed distance so that a
+// script near the wrap still runs in order.
+bool DueBy(std::uint32_t tick, std::uint32_t until)
+{
+    return static_cast<std::int32_t>(tick - until) <= 0;
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(std::uint32_t startTick) : m_clock(startTick)
+{
+    InstallClock(&m_clock);
+}
+
+HeadlessBackend::~HeadlessBackend()
+{
+    if (&CurrentClock() == &m_clock)
+        InstallClock(nullptr);
+}
+
+std::uint32_t HeadlessBackend::Now() const
+{
+    return const_cast<ManualClock&>(m_clock).NowMs();
+}
+
+void HeadlessBackend::PostInput(const InputEvent& event)
+{
+    m_next.push_back(event);
+}
+
+void HeadlessBackend::PostInputAt(std::uint32_t tick, const InputEvent& event)
+{
+    Timed item{tick, m_order++, event, {}};
+    auto at = std::upper_bound(m_timed.begin(), m_timed.end(), item, [this](const Timed& a, const Timed& b) {
+        const std::int32_t da = static_cast<std::int32_t>(a.tick - Now());
+        const std::int32_t db = static_cast<std::int32_t>(b.tick - Now());
+        return da != db ? da < db : a.order < b.order;
+    });
+    m_timed.insert(at, std::move(item));
+}
+
+void HeadlessBackend::ScheduleAt(std::uint32_t tick, std::function<void()> action)
+{
+    Timed item{tick, m_order++, std::nullopt, std::move(action)};
+    auto at = std::upper_bound(m_timed.begin(), m_timed.end(), item, [this](const Timed& a, const Timed& b) {
+        const std::int32_t da = static_cast<std::int32_t>(a.tick - Now());
+        const std::int32_t db = static_cast<std::int32_t>(b.tick - Now());
+        return da != db ? da < db : a.order < b.order;
+    });
+    m_timed.insert(at, std::move(item));
+}
+
+void HeadlessBackend::SetIdleHandler(std::function<bool()> handler)
+{
+    m_idle = std::move(handler);
+}
+
+void HeadlessBackend::AdvanceTime(std::uint32_t milliseconds)
+{
+    const std::uint32_t until = Now() + milliseconds;
+    if (m_sink)
+        RunTimedUntil(until);
+    m_clock.Set(until);
+}
+
+InputEvent HeadlessBackend::MouseEvent(InputKind kind, WindowId window, POINT point)
+{
+    InputEvent e;
+    e.kind = kind;
+    e.window = window;
+    e.x = point.x;
+    e.y = point.y;
+    return e;
+}
+
+InputEvent HeadlessBackend::KeyEvent(InputKind kind, WindowId window, UINT vk, bool shift, bool repeat)
+{
+    InputEvent e;
+    e.kind = kind;
+    e.window = window;
+    e.vk = vk;
+    e.shift = shift;
+    e.repeat = repeat;
+    return e;
+}
+
+void HeadlessBackend::Click(WindowId window, POINT point)
+{
+    PostInput(MouseEvent(InputKind::MouseMove, window, point));
+    PostInput(MouseEvent(InputKind::ButtonDown, window, point));
+    PostInput(MouseEvent(InputKind::ButtonUp, window, point));
+}
+
+void HeadlessBackend::Key(UINT vk, bool shift)
+{
+    PostInput(KeyEvent(InputKind::KeyDown, m_focused, vk, shift));
+    PostInput(KeyEvent(InputKind::KeyUp, m_focused, vk, shift));
+}
+
+void HeadlessBackend::CloseBox(WindowId window)
+{
+    InputEvent e;
+    e.kind = InputKind::Close;
+    e.window = window;
+    PostInput(e);
+}
+
+std::vector<WindowId> HeadlessBackend::Windows() const
+{
+    std::vector<WindowId> ids;
+    ids.reserve(m_windows.size());
+    for (const auto& [id, w] : m_windows)
+        ids.push_back(id);
+    return ids;
+}
+
+const HeadlessWindow* HeadlessBackend::Find(WindowId window) const
+{
+    auto it = m_windows.find(window);
+    return it == m_windows.end() ? nullptr : &it->second;
+}
+
+std::optional<std::uint32_t> HeadlessBackend::PixelAt(WindowId window, int x, int y) const
+{
+    const HeadlessWindow* w = Find(window);
+    if (!w || x < 0 || y < 0 || x >= w->desc.width || y >= w->desc.height)
+        return std::nullopt;
+    return w->pixels[static_cast<std::size_t>(y) * w->desc.width + x];
+}
+
+display::PixelView HeadlessBackend::Presented(WindowId window) const
+{
+    const HeadlessWindow* w = Find(window);
+    if (!w)
+        return {};
+    return {w->pixels.data(), w->desc.width, w->desc.height, w->desc.width};
+}
+
+bool HeadlessBackend::CapturePng(WindowId window, const std::string& path, std::string* error) const
+{
+    const HeadlessWindow* w = Find(window);
+    if (!w) {
+        if (error)
+            *error = "no such window";
+        return false;
+    }
+    if (!gfx::WritePng(path, Presented(window))) {
+        if (error)
+            *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+WindowId HeadlessBackend::CreateWindow(const display::WindowDesc& desc)
+{
+    const WindowId id = m_nextId++;
+    HeadlessWindow& w = m_windows[id];
+    w.desc = desc;
+    w.desc.width = std::max(0, desc.width);
+    w.desc.height = std::max(0, desc.height);
+    w.captionUtf8 = desc.captionUtf8;
+    w.position = {desc.x, desc.y};
+    w.pixels.assign(static_cast<std::size_t>(w.desc.width) * w.desc.height, 0);
+    return id;
+}
+
+void HeadlessBackend::DestroyWindow(WindowId window)
+{
+    m_windows.erase(window);
+    if (m_focused == window)
+        m_focused = 0;
+}
+
+void HeadlessBackend::ShowWindow(WindowId window, bool visible)
+{
+    if (auto it = m_windows.find(window); it != m_windows.end())
+        it->second.visible = visible;
+}
+
+void HeadlessBackend::SetCaption(WindowId window, std::string_view utf8)
+{
+    if (auto it = m_windows.find(window); it != m_windows.end())
+        it->second.captionUtf8 = std::string(utf8);
+}
+
+void HeadlessBackend::SetIcon(WindowId window, display::PixelView argb)
+{
+    auto it = m_windows.find(window);
+    if (it == m_windows.end())
+        return;
+    HeadlessWindow& w = it->second;
+    w.icon.clear();
+    w.iconWidth = argb.pixels ? argb.width : 0;
+    w.iconHeight = argb.pixels ? argb.height : 0;
+    for (int y = 0; y < w.iconHeight; ++y)
+        w.icon.insert(w.icon.end(), argb.pixels + static_cast<std::ptrdiff_t>(y) * argb.stride,
+            argb.pixels + static_cast<std::ptrdiff_t>(y) * argb.stride + argb.width);
+}
+
+void HeadlessBackend::SetShape(WindowId window, std::optional<std::span<const RECT>> rects)
+{
+    auto it = m_windows.find(window);
+    if (it == m_windows.end())
+        return;
+    if (rects)
+        it->second.shape = std::vector<RECT>(rects->begin(), rects->end());
+    else
+        it->second.shape.reset();
+}
+
+void HeadlessBackend::MoveWindow(WindowId window, int x, int y)
+{
+    if (auto it = m_windows.find(window); it != m_windows.end())
+        it->second.position = {x, y};
+}
+
+POINT HeadlessBackend::WindowPosition(WindowId window)
+{
+    auto it = m_windows.find(window);
+    return it == m_windows.end() ? POINT{0, 0} : it->second.position;
+}
+
+void HeadlessBackend::BeginMove(WindowId window, POINT clientPoint)
+{
+    // No pointer follows in memory: the move ends where it began.
+    if (auto it = m_windows.find(window); it != m_windows.end()) {
+        ++it->second.moves;
+        it->second.lastMovePoint = clientPoint;
+    }
+}
+
+void HeadlessBackend::Focus(WindowId window)
+{
+    if (m_windows.count(window))
+        m_focused = window;
+}
+
+void HeadlessBackend::Present(WindowId window, display::PixelView surface, std::span<const RECT> dirty)
+{
+    auto it = m_windows.find(window);
+    if (it == m_windows.end() || !surface.pixels)
+        return;
+    HeadlessWindow& w = it->second;
+    ++w.presents;
+    const int width = std::min(w.desc.width, surface.width);
+    const int height = std::min(w.desc.height, surface.height);
+    for (const RECT& r : dirty) {
+        const int left = std::max<int>(0, r.left), right = std::min<int>(width, r.right);
+        const int top = std::max<int>(0, r.top), bottom = std::min<int>(height, r.bottom);
+        for (int y = top; y < bottom; ++y)
+            std::copy(surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.stride + left,
+                surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.stride + right,
+                w.pixels.begin() + static_cast<std::ptrdiff_t>(y) * w.desc.width + left);
+    }
+}
+
+void HeadlessBackend::Deliver(const InputEvent& event)
+{
+    if (m_sink) {
+        m_delivered = true;
+        m_sink->OnInput(event);
+    } else {
+        m_next.push_back(event);
+    }
+}
+
+bool HeadlessBackend::RunTimedUntil(std::uint32_t until)
+{
+    bool ran = false;
+    while (!m_timed.empty() && DueBy(m_timed.front().tick, until)) {
+        Timed item = std::move(m_timed.front());
+        m_timed.erase(m_timed.begin());
+        if (static_cast<std::int32_t>(item.tick - Now()) > 0)
+            m_clock.Set(item.tick);
+        if (item.event)
+            Deliver(*item.event);
+        if (item.action)
+            item.action();
+        ran = true;
+    }
+    return ran;
+}
+
+bool HeadlessBackend::WaitForInput(display::InputSink& sink)
+{
+    display::InputSink* outer = std::exchange(m_sink, &sink);
+    m_delivered = false;
+    bool result = true;
+    for (;;) {
+        // Timed items already due come first: they were posted for a moment now past.
+        RunTimedUntil(Now());
+        while (!m_next.empty()) {
+            InputEvent e = m_next.front();
+            m_next.pop_front();
+            Deliver(e);
+        }
+        if (m_delivered)
+            break;
+        if (m_idle) {
+            if (!m_idle()) {
+                result = m_delivered;
+                break;
+            }
+            continue;
+        }
+        if (m_timed.empty()) {
+            result = false;
+            break;
+        }
+        // Waiting lets time pass up to the next timed item.
+        RunTimedUntil(m_timed.front().tick);
+    }
+    m_sink = outer;
+    return result;
+}
+
+void HeadlessBackend::Sleep(std::uint32_t milliseconds, display::InputSink& sink)
+{
+    display::InputSink* outer = std::exchange(m_sink, &sink);
+    const std::uint32_t until = Now() + milliseconds;
+    RunTimedUntil(until);
+    m_clock.Set(until);
+    m_sink = outer;
+}
+
+}  // namespace plat::headless

@@ -1,0 +1,106 @@
+// Keys in dialogs: Tab and Shift+Tab among the enabled tab stops, Enter for the default
+// button (IDOK when there is none), Escape for IDCANCEL. Everything else, Space included,
+// goes on to the window it was aimed at.
+
+#include "platform/window/Window.h"
+
+namespace plat::window {
+
+namespace {
+
+bool IsRepeat(const MSG& msg)
+{
+    return (msg.lParam & (LPARAM{1} << 30)) != 0;
+}
+
+void SendCommand(HWND dialog, int id, HWND control)
+{
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+}
+
+bool IsTabStop(HWND window)
+{
+    Window* w = Find(window);
+    return w && (w->style & WS_TABSTOP) && w->Visible() && w->Enabled();
+}
+
+}  // namespace
+
+}  // namespace plat::window
+
+using namespace plat::window;
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
+{
+    Window* d = Find(dialog);
+    if (!d)
+        return nullptr;
+    const std::vector<HWND>& items = d->children;
+    const int n = static_cast<int>(items.size());
+    if (n == 0)
+        return nullptr;
+    int start = -1;
+    for (int i = 0; i < n; ++i)
+        if (items[i] == control)
+            start = i;
+    if (start < 0)
+        start = previous ? 0 : n - 1;  // so that the first step lands on the first or last item
+    for (int step = 1; step <= n; ++step) {
+        const int i = previous ? (start - step + n * 2) % n : (start + step) % n;
+        if (IsTabStop(items[i]))
+            return items[i];
+    }
+    return nullptr;
+}
+
+BOOL IsDialogMessage(HWND dialog, MSG* msg)
+{
+    if (!msg || !IsWindow(dialog))
+        return FALSE;
+    if (msg->hwnd != dialog && !::IsChild(dialog, msg->hwnd))
+        return FALSE;
+    const bool keyDown = msg->message == WM_KEYDOWN;
+    const bool keyUp = msg->message == WM_KEYUP;
+    if (keyDown || keyUp) {
+        const UINT code = static_cast<UINT>(SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)));
+        const bool wantsAll = (code & DLGC_WANTALLKEYS) != 0;
+        switch (msg->wParam) {
+        case VK_TAB:
+            if (wantsAll || (code & DLGC_WANTTAB))
+                break;
+            if (keyDown) {
+                const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+                HWND focus = GetFocus();
+                if (focus != dialog && !::IsChild(dialog, focus))
+                    focus = nullptr;
+                if (HWND next = GetNextDlgTabItem(dialog, focus == dialog ? nullptr : focus, back ? TRUE : FALSE))
+                    SetFocus(next);
+            }
+            return TRUE;
+        case VK_ESCAPE:
+            if (wantsAll)
+                break;
+            // A held key acts once: its repeats do not close the next window too.
+            if (keyDown && !IsRepeat(*msg))
+                SendCommand(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
+            return TRUE;
+        case VK_RETURN:
+            if (wantsAll)
+                break;
+            if (keyDown && !IsRepeat(*msg)) {
+                if (HWND def = DefaultButtonOf(dialog)) {
+                    if (IsWindowEnabled(def))
+                        SendCommand(dialog, GetDlgCtrlID(def), def);
+                } else {
+                    SendCommand(dialog, IDOK, GetDlgItem(dialog, IDOK));
+                }
+            }
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    TranslateMessage(msg);
+    DispatchMessage(msg);
+    return TRUE;
+}

@@ -1,0 +1,240 @@
+// Keyboard focus, mouse capture and activation.
+//
+// Each dialog remembers where its focus was when it lost activation and puts it back when it
+// is activated again, so a modal popup in between leaves the owner's focus as it was. A
+// control that loses the focus because it is disabled is remembered too, and takes the focus
+// back when it is enabled again, unless the focus went to another control of its dialog
+// meanwhile.
+
+#include "platform/window/Window.h"
+
+namespace plat::window {
+
+namespace {
+
+bool Inside(HWND top, HWND window)
+{
+    return window && (window == top || ::IsChild(top, window));
+}
+
+bool CanTakeFocus(HWND top, HWND window)
+{
+    Window* w = Find(window);
+    return w && Inside(top, window) && IsEffectivelyVisible(*w) && w->Enabled();
+}
+
+// Where the focus goes when a dialog is activated.
+HWND FocusOnActivation(Window& top)
+{
+    if (!top.dialog)
+        return top.handle;
+    HWND saved = top.dialog->savedFocus;
+    if (saved == top.handle || CanTakeFocus(top.handle, saved))
+        return saved;
+    if (HWND first = GetNextDlgTabItem(top.handle, nullptr, FALSE))
+        return first;
+    return top.handle;
+}
+
+void NoteFocusMove(Window& top, HWND window)
+{
+    if (!top.dialog)
+        return;
+    top.dialog->savedFocus = window;
+    if (window != top.handle && top.dialog->refocusOnEnable && top.dialog->refocusOnEnable != window)
+        top.dialog->refocusOnEnable = nullptr;
+}
+
+HWND NextToActivate(HWND leaving)
+{
+    WindowSystemState& s = State();
+    Window* w = Find(leaving);
+    if (w && w->owner)
+        if (Window* owner = Find(w->owner); owner && owner->Visible() && owner->Enabled() && !owner->destroying)
+            return owner->handle;
+    Window* best = nullptr;
+    for (HWND t : s.topLevels) {
+        Window* tw = Find(t);
+        if (!tw || t == leaving || !tw->Visible() || !tw->Enabled() || tw->destroying)
+            continue;
+        if (!best || tw->top->activationOrder > best->top->activationOrder)
+            best = tw;
+    }
+    return best ? best->handle : nullptr;
+}
+
+}  // namespace
+
+void ActivateWindow(HWND topLevel)
+{
+    WindowSystemState& s = State();
+    Window* w = Find(topLevel);
+    if (!w || w->IsChild() || s.active == topLevel)
+        return;
+    const HWND old = s.active;
+    if (Window* ow = Find(old); ow && ow->dialog && Inside(old, s.focus))
+        ow->dialog->savedFocus = s.focus;
+    if (IsWindow(old))
+        SendMessage(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(topLevel));
+    w = Find(topLevel);
+    if (!w)
+        return;
+    s.active = topLevel;
+    w->top->activationOrder = ++s.activationCounter;
+    if (w->top->backend == s.backend && s.backend && w->top->backendId)
+        s.backend->Focus(w->top->backendId);
+    SendMessage(topLevel, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
+    w = Find(topLevel);
+    if (w && s.active == topLevel && !Inside(topLevel, s.focus))
+        SetFocus(FocusOnActivation(*w));
+}
+
+void OnWindowDisabled(HWND window)
+{
+    WindowSystemState& s = State();
+    if (Inside(window, s.capture))
+        ReleaseCapture();
+    Window* w = Find(window);
+    if (!w || !w->IsChild() || !Inside(window, s.focus))
+        return;
+    Window* top = FindTopLevel(window);
+    if (top->dialog)
+        top->dialog->refocusOnEnable = s.focus;
+    SetFocus(top->handle);
+}
+
+void OnWindowEnabled(HWND window)
+{
+    WindowSystemState& s = State();
+    Window* w = Find(window);
+    if (!w || !w->IsChild())
+        return;
+    Window* top = FindTopLevel(window);
+    if (!top->dialog || top->dialog->refocusOnEnable != window)
+        return;
+    top->dialog->refocusOnEnable = nullptr;
+    if (s.active == top->handle && CanTakeFocus(top->handle, window))
+        SetFocus(window);
+    else
+        top->dialog->savedFocus = window;
+}
+
+void OnWindowHiddenOrDestroyed(HWND window)
+{
+    WindowSystemState& s = State();
+    Window* w = Find(window);
+    if (!w)
+        return;
+    if (Inside(window, s.capture))
+        ReleaseCapture();
+    w = Find(window);
+    if (!w)
+        return;
+    if (Inside(window, s.focus)) {
+        if (w->IsChild()) {
+            SetFocus(FindTopLevel(window)->handle);
+        } else {
+            const HWND old = s.focus;
+            s.focus = nullptr;
+            if (IsWindow(old))
+                SendMessage(old, WM_KILLFOCUS, 0, 0);
+        }
+    }
+    w = Find(window);
+    if (w && !w->IsChild() && s.active == window) {
+        s.active = nullptr;
+        if (HWND next = NextToActivate(window))
+            ActivateWindow(next);
+    }
+}
+
+}  // namespace plat::window
+
+using namespace plat::window;
+
+HWND SetFocus(HWND window)
+{
+    WindowSystemState& s = State();
+    const HWND old = s.focus;
+    if (!window) {
+        s.focus = nullptr;
+        if (IsWindow(old))
+            SendMessage(old, WM_KILLFOCUS, 0, 0);
+        return old;
+    }
+    Window* top = FindTopLevel(window);
+    if (!top)
+        return nullptr;
+    if (!top->Visible()) {
+        // A hidden dialog (one being built) takes the focus when it is shown.
+        NoteFocusMove(*top, window);
+        return old;
+    }
+    if (s.active != top->handle) {
+        ActivateWindow(top->handle);
+        top = FindTopLevel(window);
+        if (!top)
+            return old;
+    }
+    NoteFocusMove(*top, window);
+    if (s.focus == window)
+        return old;
+    const HWND previous = s.focus;
+    s.focus = window;
+    if (IsWindow(previous))
+        SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+    if (s.focus == window && IsWindow(window))
+        SendMessage(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    return old;
+}
+
+HWND GetFocus()
+{
+    return State().focus;
+}
+
+HWND SetCapture(HWND window)
+{
+    WindowSystemState& s = State();
+    const HWND old = s.capture;
+    if (!IsWindow(window))
+        return old;
+    s.capture = window;
+    if (old && old != window && IsWindow(old))
+        SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+    return old;
+}
+
+BOOL ReleaseCapture()
+{
+    WindowSystemState& s = State();
+    const HWND old = s.capture;
+    s.capture = nullptr;
+    if (old && IsWindow(old))
+        SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture()
+{
+    return State().capture;
+}
+
+HWND GetActiveWindow()
+{
+    return State().active;
+}
+
+HWND SetActiveWindow(HWND window)
+{
+    const HWND old = State().active;
+    Window* w = Find(window);
+    if (w && !w->IsChild() && w->Visible())
+        ActivateWindow(window);
+    return old;
+}
+
+void SetMainWindow(HWND window)
+{
+    State().mainWindow = window;
+}

@@ -1,0 +1,202 @@
+// Input from the backend: aimed when it arrives, queued with its target fixed.
+//
+// A click goes to the topmost visible, enabled window under the pointer; a disabled child's
+// click goes to its parent, and a static label without SS_NOTIFY lets clicks through to what
+// lies beneath it. Input for a disabled or hidden top-level window is dropped. Because the
+// target is fixed on arrival, input that comes while the thread is inside Sleep cannot reach
+// a control that was disabled at that moment, even once it is enabled again.
+
+#include <chrono>
+#include <thread>
+
+#include "platform/graphics/RegionObject.h"
+#include "platform/window/Window.h"
+
+namespace plat::window {
+
+namespace {
+
+bool ContainsInShape(const Window& w, POINT clientPoint)
+{
+    if (!w.windowRgn)
+        return true;
+    gfx::Region* shape = gfx::RegionFromHandle(w.windowRgn);
+    return !shape || shape->Contains(clientPoint.x, clientPoint.y);
+}
+
+bool TransparentToMouse(const Window& w)
+{
+    return w.kind == ControlKind::Static && !(w.style & SS_NOTIFY);
+}
+
+// The window under a point of `parent`'s client area, searching its children topmost first.
+Window* HitTest(Window& parent, POINT point)
+{
+    for (HWND c : parent.children) {
+        Window* child = Find(c);
+        if (!child || !child->Visible())
+            continue;
+        if (point.x < child->rect.left || point.x >= child->rect.right || point.y < child->rect.top ||
+            point.y >= child->rect.bottom)
+            continue;
+        POINT inner{point.x - child->rect.left, point.y - child->rect.top};
+        if (!ContainsInShape(*child, inner) || TransparentToMouse(*child))
+            continue;
+        if (!child->Enabled())
+            return &parent;
+        return HitTest(*child, inner);
+    }
+    return &parent;
+}
+
+LPARAM PointParam(POINT p)
+{
+    return MAKELPARAM(p.x, p.y);
+}
+
+class Aimer final : public display::InputSink {
+public:
+    void OnInput(const display::InputEvent& e) override;
+
+private:
+    void Mouse(Window& top, const display::InputEvent& e);
+    void Key(Window& top, const display::InputEvent& e);
+};
+
+void Aimer::OnInput(const display::InputEvent& e)
+{
+    WindowSystemState& s = State();
+    HWND topHandle = WindowFromBackend(e.window);
+    if (!topHandle && (e.kind == display::InputKind::KeyDown || e.kind == display::InputKind::KeyUp))
+        topHandle = s.active;
+    Window* top = Find(topHandle);
+    if (!top || !top->Visible() || !top->Enabled() || top->destroying)
+        return;
+    switch (e.kind) {
+    case display::InputKind::Close:
+        PostInternal(topHandle, WM_CLOSE, 0, 0, s.shiftDown);
+        break;
+    case display::InputKind::KeyDown:
+    case display::InputKind::KeyUp:
+        Key(*top, e);
+        break;
+    default:
+        Mouse(*top, e);
+        break;
+    }
+}
+
+void Aimer::Key(Window& top, const display::InputEvent& e)
+{
+    WindowSystemState& s = State();
+    HWND target = s.focus && (s.focus == top.handle || ::IsChild(top.handle, s.focus)) ? s.focus : top.handle;
+    const bool down = e.kind == display::InputKind::KeyDown;
+    // Bit 30: the key was down before (a repeat); bit 31: released.
+    LPARAM flags = 1;
+    if (!down)
+        flags |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+    else if (e.repeat)
+        flags |= LPARAM{1} << 30;
+    const bool shift = e.shift || (e.vk == VK_SHIFT && down);
+    PostInternal(target, down ? WM_KEYDOWN : WM_KEYUP, e.vk, flags, shift);
+}
+
+void Aimer::Mouse(Window& top, const display::InputEvent& e)
+{
+    WindowSystemState& s = State();
+    const POINT point{e.x, e.y};
+    top.top->lastPointer = point;
+
+    UINT message = WM_MOUSEMOVE;
+    if (e.kind == display::InputKind::ButtonDown)
+        message = e.button == display::MouseButton::Right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+    else if (e.kind == display::InputKind::ButtonUp)
+        message = e.button == display::MouseButton::Right ? WM_RBUTTONUP : WM_LBUTTONUP;
+    if (e.button == display::MouseButton::Middle && message != WM_MOUSEMOVE)
+        return;
+    if (message == WM_LBUTTONDOWN)
+        s.leftDown = true;
+    else if (message == WM_LBUTTONUP)
+        s.leftDown = false;
+    WPARAM keys = (s.leftDown ? MK_LBUTTON : 0) | (e.shift ? MK_SHIFT : 0);
+
+    Window* target = nullptr;
+    POINT local = point;
+    if (Window* cap = Find(s.capture)) {
+        // The captured window takes every mouse event, wherever the pointer is.
+        target = cap;
+        POINT screen = point;
+        ClientToScreen(top.handle, &screen);
+        ScreenToClient(cap->handle, &screen);
+        local = screen;
+    } else {
+        if (point.x < 0 || point.y < 0 || point.x >= top.Width() || point.y >= top.Height())
+            return;
+        if (!ContainsInShape(top, point))
+            return;  // outside the window's region: not this window at all
+        target = HitTest(top, point);
+        const POINT origin = OriginInTop(*target);
+        local = POINT{point.x - origin.x, point.y - origin.y};
+    }
+    PostInternal(target->handle, message, keys, PointParam(local), e.shift);
+}
+
+Aimer& TheAimer()
+{
+    static Aimer aimer;
+    return aimer;
+}
+
+}  // namespace
+
+display::InputSink& Sink()
+{
+    return TheAimer();
+}
+
+bool WaitForInput()
+{
+    WindowSystemState& s = State();
+    if (!s.backend)
+        return false;
+    return s.backend->WaitForInput(Sink());
+}
+
+void InputEnded()
+{
+    WindowSystemState& s = State();
+    HWND target = InputTopLevel();
+    if (!target) {
+        // Nothing a user could close: the program would wait for ever, so it is told to end.
+        for (HWND t : s.topLevels)
+            if (Window* w = Find(t); w && !w->destroying) {
+                target = t;
+                break;
+            }
+    }
+    if (!target) {
+        PostQuitMessage(0);
+        return;
+    }
+    Window* w = Find(target);
+    if (w->top->closeSent) {
+        // The window was asked to close once and did not: it goes, as an ended session's would.
+        DestroyWindow(target);
+        return;
+    }
+    w->top->closeSent = true;
+    PostInternal(target, WM_CLOSE, 0, 0, false);
+}
+
+}  // namespace plat::window
+
+void Sleep(DWORD milliseconds)
+{
+    using namespace plat::window;
+    PresentAll();
+    WindowSystemState& s = State();
+    if (s.backend)
+        s.backend->Sleep(milliseconds, Sink());
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}

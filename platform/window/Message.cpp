@@ -1,0 +1,189 @@
+// Sent and posted messages, the queue and the classic message loop.
+//
+// GetMessage hands out, in order: posted messages (input and PostMessage alike, first in,
+// first out), then WM_QUIT once asked for, then WM_PAINT for the first window in tree order
+// whose update region is not empty (so parents paint before their children). With nothing
+// left it presents every drawn area and waits for input.
+
+#include <algorithm>
+
+#include "platform/runtime/Clock.h"
+#include "platform/window/Window.h"
+
+namespace plat::window {
+
+namespace {
+
+bool Matches(const MSG& msg, HWND filter, UINT first, UINT last)
+{
+    if (filter && msg.hwnd != filter && !::IsChild(filter, msg.hwnd))
+        return false;
+    if (first == 0 && last == 0)
+        return true;
+    return msg.message >= first && msg.message <= last;
+}
+
+bool TakePosted(MSG* out, HWND filter, UINT first, UINT last, bool remove)
+{
+    WindowSystemState& s = State();
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+        if (!Matches(it->msg, filter, first, last))
+            continue;
+        *out = it->msg;
+        if (remove) {
+            s.shiftDown = it->shift;
+            s.queue.erase(it);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TakePaint(MSG* out, HWND filter, UINT first, UINT last)
+{
+    HWND target = NextWindowToPaint();
+    if (!target)
+        return false;
+    MSG m{};
+    m.hwnd = target;
+    m.message = WM_PAINT;
+    m.time = GetTickCount();
+    if (!Matches(m, filter, first, last))
+        return false;
+    *out = m;
+    return true;
+}
+
+bool TakeQuit(MSG* out)
+{
+    WindowSystemState& s = State();
+    if (!s.quitPosted)
+        return false;
+    s.quitPosted = false;
+    *out = MSG{};
+    out->message = WM_QUIT;
+    out->wParam = static_cast<WPARAM>(s.quitCode);
+    return true;
+}
+
+}  // namespace
+
+void PostInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift)
+{
+    QueuedMessage q;
+    q.msg.hwnd = window;
+    q.msg.message = message;
+    q.msg.wParam = wParam;
+    q.msg.lParam = lParam;
+    q.msg.time = GetTickCount();
+    q.shift = shift;
+    State().queue.push_back(q);
+}
+
+}  // namespace plat::window
+
+using namespace plat::window;
+
+LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!proc)
+        return 0;
+    return proc(window, message, wParam, lParam);
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = Find(window);
+    if (!w || !w->proc)
+        return 0;
+    return w->proc(window, message, wParam, lParam);
+}
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (window && !IsWindow(window))
+        return FALSE;
+    PostInternal(window, message, wParam, lParam, State().shiftDown);
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode)
+{
+    WindowSystemState& s = State();
+    s.quitPosted = true;
+    s.quitCode = exitCode;
+}
+
+BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last)
+{
+    if (!msg)
+        return FALSE;
+    for (;;) {
+        if (TakePosted(msg, window, first, last, true))
+            return msg->message == WM_QUIT ? FALSE : TRUE;
+        if (TakeQuit(msg))
+            return FALSE;
+        if (TakePaint(msg, window, first, last))
+            return TRUE;
+        PresentAll();
+        if (!WaitForInput())
+            InputEnded();
+    }
+}
+
+BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove)
+{
+    if (!msg)
+        return FALSE;
+    if (TakePosted(msg, window, first, last, (remove & PM_REMOVE) != 0))
+        return TRUE;
+    WindowSystemState& s = State();
+    if (s.quitPosted) {
+        *msg = MSG{};
+        msg->message = WM_QUIT;
+        msg->wParam = static_cast<WPARAM>(s.quitCode);
+        if (remove & PM_REMOVE)
+            s.quitPosted = false;
+        return TRUE;
+    }
+    return TakePaint(msg, window, first, last) ? TRUE : FALSE;
+}
+
+BOOL TranslateMessage(const MSG*)
+{
+    // No character messages: the program and its controls act on key-down and key-up only.
+    return FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* msg)
+{
+    if (!msg || !msg->hwnd)
+        return 0;
+    Window* w = Find(msg->hwnd);
+    if (!w)
+        return 0;
+    if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN) {
+        // A press brings its window to the front, as on the desktop.
+        Window* top = FindTopLevel(msg->hwnd);
+        if (top && State().active != top->handle)
+            ActivateWindow(top->handle);
+    }
+    const LRESULT result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (msg->message == WM_PAINT) {
+        // A window procedure that paints nothing must not be asked again and again.
+        if (Window* again = Find(msg->hwnd); again && !again->update.IsEmpty())
+            ValidateRect(msg->hwnd, nullptr);
+    }
+    return result;
+}
+
+short GetKeyState(int virtualKey)
+{
+    WindowSystemState& s = State();
+    bool down = false;
+    if (virtualKey == static_cast<int>(VK_SHIFT))
+        down = s.shiftDown;
+    else if (virtualKey == static_cast<int>(VK_LBUTTON))
+        down = s.leftDown;
+    return down ? static_cast<short>(0x8000) : 0;
+}

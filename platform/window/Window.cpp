@@ -1,0 +1,413 @@
+// Creating and destroying windows, the handle table, and the links between windows.
+
+#include <algorithm>
+
+#include "platform/graphics/GdiObject.h"
+#include "platform/runtime/CodePage.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowCreate.h"
+
+namespace plat::window {
+
+WindowSystemState& State()
+{
+    static WindowSystemState state;
+    static bool classesMade = false;
+    if (!classesMade) {
+        classesMade = true;
+        RegisterBuiltInClasses();
+        InstallDCProvider();
+    }
+    return state;
+}
+
+Window* Find(HWND handle)
+{
+    if (!handle)
+        return nullptr;
+    auto& windows = State().windows;
+    auto it = windows.find(reinterpret_cast<std::uintptr_t>(handle));
+    return it == windows.end() ? nullptr : it->second.get();
+}
+
+Window* FindTopLevel(HWND handle)
+{
+    Window* w = Find(handle);
+    while (w && w->IsChild())
+        w = Find(w->parent);
+    return w;
+}
+
+namespace {
+
+ControlKind KindOf(const WindowClassEntry* cls)
+{
+    if (cls->proc == &ButtonProc)
+        return ControlKind::Button;
+    if (cls->proc == &StaticProc)
+        return ControlKind::Static;
+    if (cls->proc == &DefDlgProc)
+        return ControlKind::Dialog;
+    return ControlKind::None;
+}
+
+}  // namespace
+
+HWND CreateWindowInternal(const CreateParams& p)
+{
+    WindowSystemState& s = State();
+    const bool child = (p.style & WS_CHILD) != 0;
+    Window* parent = child ? Find(p.parentOrOwner) : nullptr;
+    if (child && !parent)
+        return nullptr;
+    Window* ownerTop = child ? nullptr : FindTopLevel(p.parentOrOwner);
+
+    auto owned = std::make_unique<Window>();
+    Window& w = *owned;
+    w.handle = reinterpret_cast<HWND>(s.nextHandle);
+    s.nextHandle += 4;
+    w.cls = p.cls;
+    w.kind = p.dialog ? ControlKind::Dialog : KindOf(p.cls);
+    w.proc = p.cls->proc;
+    w.instance = p.instance;
+    w.style = p.style;
+    w.exStyle = p.exStyle;
+    w.id = child ? p.id : 0;
+    w.parent = child ? parent->handle : nullptr;
+    w.owner = ownerTop ? ownerTop->handle : nullptr;
+    w.rect = p.rect;
+    if (p.text && !IS_INTRESOURCE(p.text))
+        w.text = p.text;
+    w.dialog = std::move(p.dialog);
+    const HWND handle = w.handle;
+    const bool visible = (p.style & WS_VISIBLE) != 0;
+    // Shown only once it has been created, as the classic system does.
+    w.style &= ~WS_VISIBLE;
+
+    if (!child) {
+        w.top = std::make_unique<TopLevelData>();
+        w.top->surface = std::make_unique<gfx::Surface>(std::max(1, w.Width()), std::max(1, w.Height()));
+        if (s.backend) {
+            display::WindowDesc desc;
+            desc.x = w.rect.left;
+            desc.y = w.rect.top;
+            desc.width = w.Width();
+            desc.height = w.Height();
+            desc.captionUtf8 = Cp932ToUtf8(w.text);
+            if (ownerTop && ownerTop->top)
+                desc.owner = ownerTop->top->backendId;
+            desc.hasCaption = (p.style & WS_CAPTION) == WS_CAPTION;
+            w.top->backend = s.backend;
+            w.top->backendId = s.backend->CreateWindow(desc);
+        }
+        s.topLevels.push_back(handle);
+    } else {
+        parent->children.push_back(handle);
+    }
+    s.windows.emplace(reinterpret_cast<std::uintptr_t>(handle), std::move(owned));
+
+    if (s.createHook)
+        s.createHook(handle);
+
+    CREATESTRUCT cs{};
+    cs.lpCreateParams = p.param;
+    cs.hInstance = p.instance;
+    cs.hwndParent = p.parentOrOwner;
+    cs.x = p.rect.left;
+    cs.y = p.rect.top;
+    cs.cx = p.rect.right - p.rect.left;
+    cs.cy = p.rect.bottom - p.rect.top;
+    cs.style = static_cast<LONG>(p.style);
+    cs.lpszName = p.text;
+    cs.lpszClass = p.cls->name.c_str();
+    cs.dwExStyle = p.exStyle;
+    const LPARAM csParam = reinterpret_cast<LPARAM>(&cs);
+    if (!SendMessage(handle, WM_NCCREATE, 0, csParam) || !IsWindow(handle)) {
+        DestroyWindow(handle);
+        return nullptr;
+    }
+    if (SendMessage(handle, WM_CREATE, 0, csParam) == -1 || !IsWindow(handle)) {
+        DestroyWindow(handle);
+        return nullptr;
+    }
+    SendMessage(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cs.cx, cs.cy));
+    if (Window* made = Find(handle); made && made->top && !made->dialog) {
+        made->top->traced = true;
+        TraceTop(*made, TraceKind::Create);
+    }
+    if (visible && IsWindow(handle) && !p.deferShow)
+        ShowWindow(handle, SW_SHOW);
+    return IsWindow(handle) ? handle : nullptr;
+}
+
+void FreeWindowRecord(HWND handle)
+{
+    WindowSystemState& s = State();
+    Window* w = Find(handle);
+    if (!w)
+        return;
+    if (w->windowRgn)
+        DeleteObject(w->windowRgn);
+    w->windowRgn = nullptr;
+    if (w->dialog && w->dialog->ownedFont)
+        DeleteObject(w->dialog->ownedFont);
+    if (w->top) {
+        RetireDCsOf(*w);
+        if (w->top->backend && w->top->backend == s.backend && w->top->backendId)
+            s.backend->DestroyWindow(w->top->backendId);
+        std::erase(s.topLevels, handle);
+    }
+    if (Window* parent = Find(w->parent))
+        std::erase(parent->children, handle);
+    if (s.mainWindow == handle)
+        s.mainWindow = nullptr;
+    std::erase_if(s.queue, [handle](const QueuedMessage& q) { return q.msg.hwnd == handle; });
+    s.windows.erase(reinterpret_cast<std::uintptr_t>(handle));
+}
+
+}  // namespace plat::window
+
+using namespace plat::window;
+
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y, int width,
+    int height, HWND parent, UINT id, HINSTANCE module, LPVOID param)
+{
+    const WindowClassEntry* cls = FindClass(className);
+    if (!cls)
+        return nullptr;
+    CreateParams p;
+    p.exStyle = exStyle;
+    p.cls = cls;
+    p.text = text;
+    p.style = style;
+    p.rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    p.parentOrOwner = parent;
+    p.id = id;
+    p.instance = module;
+    p.param = param;
+    return CreateWindowInternal(p);
+}
+
+BOOL DestroyWindow(HWND handle)
+{
+    WindowSystemState& s = State();
+    Window* w = Find(handle);
+    if (!w)
+        return FALSE;
+    if (w->destroying)
+        return TRUE;
+    w->destroying = true;
+    const bool isTop = !w->IsChild();
+
+    // Owned windows go first: a popup never outlives its owner.
+    if (isTop) {
+        std::vector<HWND> owned;
+        for (HWND t : s.topLevels)
+            if (Window* tw = Find(t); tw && tw->owner == handle)
+                owned.push_back(t);
+        for (HWND t : owned)
+            DestroyWindow(t);
+    }
+    w = Find(handle);
+    if (!w)
+        return TRUE;
+    if (isTop) {
+        if (w->top->traced)
+            TraceTop(*w, TraceKind::Destroy);
+        if (w->Visible() && w->top->backend == s.backend && s.backend)
+            s.backend->ShowWindow(w->top->backendId, false);
+    } else if (w->Visible()) {
+        // The parent shows again where the child was, unless it is going too.
+        Window* parent = Find(w->parent);
+        if (parent && !parent->destroying) {
+            RECT r = w->rect;
+            InvalidateWindow(*parent, &r, true);
+        }
+    }
+    OnWindowHiddenOrDestroyed(handle);
+
+    SendMessage(handle, WM_DESTROY, 0, 0);
+    if (Window* again = Find(handle)) {
+        std::vector<HWND> children = again->children;
+        for (HWND c : children)
+            DestroyWindow(c);
+    }
+    SendMessage(handle, WM_NCDESTROY, 0, 0);
+    FreeWindowRecord(handle);
+    return TRUE;
+}
+
+BOOL IsWindow(HWND window)
+{
+    return Find(window) != nullptr;
+}
+
+HWND GetParent(HWND window)
+{
+    Window* w = Find(window);
+    if (!w)
+        return nullptr;
+    return w->IsChild() ? w->parent : w->owner;
+}
+
+HWND GetWindow(HWND window, UINT relation)
+{
+    Window* w = Find(window);
+    if (!w)
+        return nullptr;
+    switch (relation) {
+    case GW_OWNER:
+        return w->IsChild() ? nullptr : w->owner;
+    case GW_CHILD:
+        return w->children.empty() ? nullptr : w->children.front();
+    case GW_HWNDNEXT:
+    case GW_HWNDPREV: {
+        const std::vector<HWND>* siblings = nullptr;
+        if (w->IsChild()) {
+            Window* parent = Find(w->parent);
+            if (!parent)
+                return nullptr;
+            siblings = &parent->children;
+        } else {
+            siblings = &State().topLevels;
+        }
+        auto it = std::find(siblings->begin(), siblings->end(), window);
+        if (it == siblings->end())
+            return nullptr;
+        if (relation == GW_HWNDNEXT)
+            return (it + 1) == siblings->end() ? nullptr : *(it + 1);
+        return it == siblings->begin() ? nullptr : *(it - 1);
+    }
+    default:
+        return nullptr;
+    }
+}
+
+BOOL IsChild(HWND parent, HWND window)
+{
+    Window* w = Find(window);
+    while (w && w->IsChild()) {
+        if (w->parent == parent)
+            return TRUE;
+        w = Find(w->parent);
+    }
+    return FALSE;
+}
+
+HWND GetDlgItem(HWND dialog, int id)
+{
+    Window* d = Find(dialog);
+    if (!d)
+        return nullptr;
+    for (HWND c : d->children)
+        if (Window* cw = Find(c); cw && static_cast<int>(cw->id) == id)
+            return c;
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND window)
+{
+    Window* w = Find(window);
+    return w && w->IsChild() ? static_cast<int>(w->id) : 0;
+}
+
+LONG GetWindowLong(HWND window, int index)
+{
+    Window* w = Find(window);
+    if (!w)
+        return 0;
+    switch (index) {
+    case GWL_STYLE:
+        return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(w->exStyle);
+    case GWL_ID:
+        return static_cast<LONG>(w->id);
+    default:
+        return static_cast<LONG>(GetWindowLongPtr(window, index));
+    }
+}
+
+LONG SetWindowLong(HWND window, int index, LONG value)
+{
+    Window* w = Find(window);
+    if (!w)
+        return 0;
+    LONG old = 0;
+    switch (index) {
+    case GWL_STYLE:
+        old = static_cast<LONG>(w->style);
+        w->style = static_cast<DWORD>(value);
+        return old;
+    case GWL_EXSTYLE:
+        old = static_cast<LONG>(w->exStyle);
+        w->exStyle = static_cast<DWORD>(value);
+        return old;
+    case GWL_ID:
+        old = static_cast<LONG>(w->id);
+        w->id = static_cast<UINT>(value);
+        return old;
+    default:
+        return static_cast<LONG>(SetWindowLongPtr(window, index, value));
+    }
+}
+
+INT_PTR SetWindowLongPtr(HWND window, int index, INT_PTR value)
+{
+    Window* w = Find(window);
+    if (!w)
+        return 0;
+    INT_PTR old = 0;
+    switch (index) {
+    case GWLP_WNDPROC:
+        old = reinterpret_cast<INT_PTR>(w->proc);
+        if (value)
+            w->proc = reinterpret_cast<WNDPROC>(value);
+        return old;
+    case GWLP_USERDATA:
+        old = w->userData;
+        w->userData = value;
+        return old;
+    case DWLP_MSGRESULT:
+        if (!w->dialog)
+            return 0;
+        old = w->dialog->msgResult;
+        w->dialog->msgResult = value;
+        return old;
+    case DWLP_DLGPROC:
+        if (!w->dialog)
+            return 0;
+        old = reinterpret_cast<INT_PTR>(w->dialog->proc);
+        w->dialog->proc = reinterpret_cast<DLGPROC>(value);
+        return old;
+    case DWLP_USER:
+        if (!w->dialog)
+            return 0;
+        old = w->dialog->user;
+        w->dialog->user = value;
+        return old;
+    default:
+        return SetWindowLong(window, index, static_cast<LONG>(value));
+    }
+}
+
+INT_PTR GetWindowLongPtr(HWND window, int index)
+{
+    Window* w = Find(window);
+    if (!w)
+        return 0;
+    switch (index) {
+    case GWLP_WNDPROC:
+        return reinterpret_cast<INT_PTR>(w->proc);
+    case GWLP_USERDATA:
+        return w->userData;
+    case DWLP_MSGRESULT:
+        return w->dialog ? w->dialog->msgResult : 0;
+    case DWLP_DLGPROC:
+        return w->dialog ? reinterpret_cast<INT_PTR>(w->dialog->proc) : 0;
+    case DWLP_USER:
+        return w->dialog ? w->dialog->user : 0;
+    default:
+        return GetWindowLong(window, index);
+    }
+}

@@ -1,0 +1,188 @@
+// The window record behind an HWND and the window system's shared state. Internal to
+// platform/window/.
+//
+// Rule for every caller: a message sent to a window may destroy any window, so a Window*
+// is never used after a SendMessage, a window procedure call or anything that may make one;
+// look the handle up again instead.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/api/User.h"
+#include "platform/display/DisplayBackend.h"
+#include "platform/graphics/Region.h"
+#include "platform/graphics/Surface.h"
+#include "platform/window/Trace.h"
+#include "platform/window/WindowSystem.h"
+
+namespace plat::window {
+
+struct WindowClassEntry {
+    std::string name;  // as registered
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HBRUSH background = nullptr;
+    UINT style = 0;
+    bool builtIn = false;
+};
+
+enum class ControlKind { None, Button, Static, Dialog };
+
+// Per-control state kept by the built-in controls.
+struct ControlData {
+    virtual ~ControlData() = default;
+};
+
+// What DialogBoxParam keeps on its own stack for one modal loop.
+struct ModalFrame {
+    bool ended = false;
+    INT_PTR result = 0;
+};
+
+struct DialogData {
+    DLGPROC proc = nullptr;
+    INT_PTR msgResult = 0;
+    INT_PTR user = 0;
+    bool ended = false;
+    INT_PTR result = 0;
+    ModalFrame* modal = nullptr;  // while DialogBoxParam runs this dialog's loop
+    HFONT font = nullptr;         // the dialog's font (WM_SETFONT, WM_GETFONT)
+    HFONT ownedFont = nullptr;    // the template's font, made for the dialog and freed with it
+    SIZE baseUnits{};
+    UINT templateId = 0;
+    UINT defId = 0;               // the default push button's ID, 0: none
+    HWND savedFocus = nullptr;    // where the focus goes when the dialog is activated again
+    // A control that lost the focus by being disabled; it takes the focus back when enabled,
+    // unless the focus was moved to another control of this dialog meanwhile.
+    HWND refocusOnEnable = nullptr;
+};
+
+struct TopLevelData {
+    std::unique_ptr<gfx::Surface> surface;
+    display::WindowId backendId = 0;
+    display::DisplayBackend* backend = nullptr;  // the backend the window was made on
+    bool traced = false;                         // its Create was reported
+    bool closeSent = false;                      // closed once because input ended
+    POINT lastPointer{};                         // client coordinates
+    HICON iconBig = nullptr;
+    HICON iconSmall = nullptr;
+    std::uint64_t activationOrder = 0;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    const WindowClassEntry* cls = nullptr;
+    ControlKind kind = ControlKind::None;
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT id = 0;
+    HWND parent = nullptr;  // children only
+    HWND owner = nullptr;   // top-level windows only
+    std::vector<HWND> children;  // Z order, topmost first: template order for dialogs
+    RECT rect{};  // the client area: in the parent's client coordinates, or on the screen
+    std::string text;
+    HFONT font = nullptr;
+    INT_PTR userData = 0;
+    gfx::Region update;  // client coordinates
+    bool erase = false;
+    HRGN windowRgn = nullptr;  // owned; client coordinates
+    bool destroying = false;
+    std::unique_ptr<TopLevelData> top;
+    std::unique_ptr<DialogData> dialog;
+    std::unique_ptr<ControlData> control;
+
+    int Width() const { return rect.right - rect.left; }
+    int Height() const { return rect.bottom - rect.top; }
+    bool IsChild() const { return (style & WS_CHILD) != 0 && parent != nullptr; }
+    bool Visible() const { return (style & WS_VISIBLE) != 0; }
+    bool Enabled() const { return (style & WS_DISABLED) == 0; }
+};
+
+struct QueuedMessage {
+    MSG msg{};
+    bool shift = false;
+};
+
+class InputAimer;  // Input.cpp
+
+struct WindowSystemState {
+    std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
+    std::vector<HWND> topLevels;  // creation order
+    std::vector<std::unique_ptr<WindowClassEntry>> classes;
+    std::uintptr_t nextHandle = 0x10000;
+    std::deque<QueuedMessage> queue;
+    bool quitPosted = false;
+    int quitCode = 0;
+    HWND focus = nullptr;
+    HWND capture = nullptr;
+    HWND active = nullptr;
+    HWND mainWindow = nullptr;
+    std::uint64_t activationCounter = 0;
+    bool leftDown = false;
+    bool shiftDown = false;  // as of the message last taken from the queue
+    int paintPending = 0;    // windows whose update region is not empty (upper bound)
+    display::DisplayBackend* backend = nullptr;
+    CreateHook createHook;
+    std::optional<bool> themedForced;
+    std::optional<bool> themedFromManifest;
+};
+
+WindowSystemState& State();
+
+// Lookups; null for anything that is not a live window.
+Window* Find(HWND handle);
+Window* FindTopLevel(HWND handle);  // the top-level window that handle belongs to
+
+// Built-in classes and their procedures.
+const WindowClassEntry* FindClass(LPCSTR name);
+void RegisterBuiltInClasses();
+LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Geometry: where a window's client (0, 0) lies in its top-level window's client area, and
+// the part of its client area that can show there (ancestors, visibility, window regions).
+POINT OriginInTop(const Window& window);
+gfx::Region VisibleRegionInTop(const Window& window, bool clipChildren);
+bool IsEffectivelyVisible(const Window& window);
+
+// Painting (Paint.cpp).
+void InvalidateWindow(Window& window, const RECT* rect, bool erase);
+HWND NextWindowToPaint();
+void PresentAll();
+void InstallDCProvider();
+HDC GetWindowDCFor(HWND window);  // a DC over the window's visible client area
+void ReleaseWindowDC(HWND window, HDC dc);
+void RetireDCsOf(Window& topLevel);
+void MarkPaintPending();
+
+// Focus and activation (Focus.cpp).
+void ActivateWindow(HWND topLevel);
+void OnWindowDisabled(HWND window);
+void OnWindowEnabled(HWND window);
+void OnWindowHiddenOrDestroyed(HWND window);
+
+// Input (Input.cpp).
+display::InputSink& Sink();
+bool WaitForInput();  // false: no input will come again
+// No input will come again: close the window a user would be looking at, as its close box would.
+void InputEnded();
+void PostInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift);
+
+// Trace (Trace.cpp).
+void TraceTop(const Window& top, TraceKind kind);
+void TraceControl(const Window& control, TraceKind kind, std::string_view text = {}, bool on = false, int tenths = 0);
+
+// Dialogs (Dialog.cpp).
+Window* FindDialog(HWND handle);  // the window if it is a dialog
+HWND DefaultButtonOf(HWND dialog);
+
+}  // namespace plat::window

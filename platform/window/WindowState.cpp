@@ -1,0 +1,307 @@
+// A window's state as the program changes it: enabled, shown, text, position and size.
+
+#include <algorithm>
+
+#include "platform/graphics/RegionObject.h"
+#include "platform/runtime/CodePage.h"
+#include "platform/window/Window.h"
+
+namespace plat::window {
+
+namespace {
+
+POINT ScreenOrigin(const Window& top)
+{
+    WindowSystemState& s = State();
+    if (top.top && top.top->backendId && top.top->backend == s.backend && s.backend)
+        return s.backend->WindowPosition(top.top->backendId);
+    return POINT{top.rect.left, top.rect.top};
+}
+
+}  // namespace
+
+POINT OriginInTop(const Window& window)
+{
+    POINT origin{0, 0};
+    const Window* w = &window;
+    while (w && w->IsChild()) {
+        origin.x += w->rect.left;
+        origin.y += w->rect.top;
+        w = Find(w->parent);
+    }
+    return origin;
+}
+
+bool IsEffectivelyVisible(const Window& window)
+{
+    const Window* w = &window;
+    while (w) {
+        if (!w->Visible())
+            return false;
+        if (!w->IsChild())
+            return true;
+        w = Find(w->parent);
+    }
+    return false;
+}
+
+gfx::Region VisibleRegionInTop(const Window& window, bool clipChildren)
+{
+    if (!IsEffectivelyVisible(window))
+        return gfx::Region();
+    POINT origin = OriginInTop(window);
+    gfx::Region visible(origin.x, origin.y, origin.x + window.Width(), origin.y + window.Height());
+    // Each ancestor clips to its own client area and window region.
+    const Window* w = &window;
+    while (w) {
+        POINT o = OriginInTop(*w);
+        visible.Intersect(RECT{o.x, o.y, o.x + w->Width(), o.y + w->Height()});
+        if (w->windowRgn)
+            if (gfx::Region* r = gfx::RegionFromHandle(w->windowRgn)) {
+                gfx::Region shape = *r;
+                shape.Translate(o.x, o.y);
+                visible.Intersect(shape);
+            }
+        if (!w->IsChild())
+            break;
+        w = Find(w->parent);
+    }
+    if (clipChildren || (window.style & WS_CLIPCHILDREN))
+        for (HWND c : window.children)
+            if (Window* cw = Find(c); cw && cw->Visible())
+                visible.Subtract(gfx::Region(origin.x + cw->rect.left, origin.y + cw->rect.top,
+                    origin.x + cw->rect.right, origin.y + cw->rect.bottom));
+    return visible;
+}
+
+}  // namespace plat::window
+
+using namespace plat::window;
+
+BOOL EnableWindow(HWND window, BOOL enable)
+{
+    Window* w = Find(window);
+    if (!w)
+        return FALSE;
+    const bool wasDisabled = !w->Enabled();
+    if (wasDisabled == !enable)
+        return wasDisabled ? TRUE : FALSE;
+    if (enable) {
+        w->style &= ~WS_DISABLED;
+    } else {
+        w->style |= WS_DISABLED;
+        OnWindowDisabled(window);
+    }
+    if (Window* again = Find(window); again && again->IsChild())
+        TraceControl(*again, TraceKind::Enable, {}, enable != FALSE);
+    SendMessage(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    if (enable)
+        OnWindowEnabled(window);
+    return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND window)
+{
+    Window* w = Find(window);
+    return w && w->Enabled() ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND window, int command)
+{
+    WindowSystemState& s = State();
+    Window* w = Find(window);
+    if (!w)
+        return FALSE;
+    const bool wasVisible = w->Visible();
+    const bool show = command != SW_HIDE;
+    if (wasVisible == show)
+        return wasVisible ? TRUE : FALSE;
+
+    if (!show && w->IsChild()) {
+        // The parent shows again where the child was.
+        if (Window* parent = Find(w->parent)) {
+            RECT r = w->rect;
+            InvalidateWindow(*parent, &r, true);
+        }
+    }
+    w = Find(window);
+    if (show)
+        w->style |= WS_VISIBLE;
+    else
+        w->style &= ~WS_VISIBLE;
+    if (w->top && w->top->backend == s.backend && s.backend && w->top->backendId)
+        s.backend->ShowWindow(w->top->backendId, show);
+    if (w->IsChild())
+        TraceControl(*w, TraceKind::Visible, {}, show);
+    else if (w->top->traced)
+        TraceTop(*w, show ? TraceKind::Show : TraceKind::Hide);
+
+    SendMessage(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    w = Find(window);
+    if (!w)
+        return wasVisible ? TRUE : FALSE;
+    if (show) {
+        InvalidateWindow(*w, nullptr, true);
+        if (!w->IsChild())
+            ActivateWindow(window);
+    } else {
+        OnWindowHiddenOrDestroyed(window);
+    }
+    return wasVisible ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND window)
+{
+    Window* w = Find(window);
+    return w && IsEffectivelyVisible(*w) ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND window)
+{
+    Window* w = Find(window);
+    return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL SetWindowText(HWND window, LPCSTR text)
+{
+    if (!IsWindow(window))
+        return FALSE;
+    return SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+}
+
+int GetWindowText(HWND window, LPSTR out, int size)
+{
+    if (!out || size <= 0)
+        return 0;
+    if (!IsWindow(window)) {
+        out[0] = '\0';
+        return 0;
+    }
+    return static_cast<int>(SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(out)));
+}
+
+int GetWindowTextLength(HWND window)
+{
+    if (!IsWindow(window))
+        return 0;
+    return static_cast<int>(SendMessage(window, WM_GETTEXTLENGTH, 0, 0));
+}
+
+BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text)
+{
+    HWND item = GetDlgItem(dialog, id);
+    return item ? SetWindowText(item, text) : FALSE;
+}
+
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND item = GetDlgItem(dialog, id);
+    return item ? SendMessage(item, message, wParam, lParam) : 0;
+}
+
+BOOL GetClientRect(HWND window, RECT* out)
+{
+    Window* w = Find(window);
+    if (!w || !out)
+        return FALSE;
+    *out = RECT{0, 0, w->Width(), w->Height()};
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND window, RECT* out)
+{
+    Window* w = Find(window);
+    if (!w || !out)
+        return FALSE;
+    POINT p{0, 0};
+    ClientToScreen(window, &p);
+    *out = RECT{p.x, p.y, p.x + w->Width(), p.y + w->Height()};
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND window, POINT* point)
+{
+    Window* w = Find(window);
+    if (!w || !point)
+        return FALSE;
+    Window* top = FindTopLevel(window);
+    POINT inTop = OriginInTop(*w);
+    POINT origin = ScreenOrigin(*top);
+    point->x += inTop.x + origin.x;
+    point->y += inTop.y + origin.y;
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND window, POINT* point)
+{
+    if (!point)
+        return FALSE;
+    POINT zero{0, 0};
+    if (!ClientToScreen(window, &zero))
+        return FALSE;
+    point->x -= zero.x;
+    point->y -= zero.y;
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
+{
+    WindowSystemState& s = State();
+    Window* w = Find(window);
+    if (!w)
+        return FALSE;
+    width = std::max(0, width);
+    height = std::max(0, height);
+    const bool resized = width != w->Width() || height != w->Height();
+    const RECT old = w->rect;
+    w->rect = RECT{x, y, x + width, y + height};
+    if (w->IsChild()) {
+        if (repaint)
+            if (Window* parent = Find(w->parent)) {
+                InvalidateWindow(*parent, &old, true);
+                w = Find(window);
+                if (w)
+                    InvalidateWindow(*w, nullptr, true);
+            }
+    } else {
+        TopLevelData& top = *w->top;
+        if (resized) {
+            top.surface = std::make_unique<plat::gfx::Surface>(std::max(1, width), std::max(1, height));
+            if (top.backend == s.backend && s.backend && top.backendId) {
+                // A backend window keeps its size: a resized window gets a new one.
+                plat::display::WindowDesc desc;
+                desc.x = x;
+                desc.y = y;
+                desc.width = width;
+                desc.height = height;
+                desc.captionUtf8 = plat::Cp932ToUtf8(w->text);
+                desc.hasCaption = (w->style & WS_CAPTION) == WS_CAPTION;
+                s.backend->DestroyWindow(top.backendId);
+                top.backendId = s.backend->CreateWindow(desc);
+                if (w->Visible())
+                    s.backend->ShowWindow(top.backendId, true);
+            }
+            InvalidateWindow(*w, nullptr, true);
+        } else if (top.backend == s.backend && s.backend && top.backendId) {
+            s.backend->MoveWindow(top.backendId, x, y);
+        }
+    }
+    if (resized && IsWindow(window))
+        SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+    return TRUE;
+}
+
+int GetSystemMetrics(int index)
+{
+    switch (index) {
+    case SM_CXICON:
+    case SM_CYICON:
+        return 32;
+    case SM_CXSCREEN:
+        return 1920;
+    case SM_CYSCREEN:
+        return 1080;
+    default:
+        return 0;
+    }
+}
