@@ -77,6 +77,7 @@ TEST_F(RunnerProgram, BadLinesAreNamedWithTheirNumberAndGiveStatusTwo)
     const Case cases[] = {
         {"# first\n\nbogus\n", "script:3: unknown action 'bogus'\n"},
         {"wait 10\nclick 4242\nkey Escape\n", "script:2: no control 4242 in the active window\n"},
+        {"key Escape\nclick 1077\n", "script:2: not carried out: the program ended before this line\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

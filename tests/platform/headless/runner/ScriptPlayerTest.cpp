@@ -153,6 +153,32 @@ TEST_F(ScriptPlayerTest, LinesThatCannotBeCarriedOutAreNamedAndEndTheRun)
     }
 }
 
+TEST_F(ScriptPlayerTest, LinesLeftWhenTheProgramEndsAreNamed)
+{
+    struct Case {
+        std::string_view script;
+        int line;  // 0: none left
+    };
+    const Case cases[] = {
+        {"key Escape\n# after\nclick 1001\nclose", 3},
+        {"key Escape\n+100 click 1001", 2},
+        {"click 1002\n+500 key Escape\n+600 click 1001\nclick 1001", 3},
+        {"wait 1000\n+100 key Escape", 0},  // the wait was taken; only its end never came
+        {"key Escape", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Reset();
+        ParsedScript script = ParseScript(c.script);
+        ScriptPlayer player(m_backend, std::move(script.lines), [this](const ScriptError& e) { m_errors.push_back(e); });
+        player.Start();
+        DialogBoxIndirectParam(nullptr, &DIALOG, nullptr, DialogProc, 0);
+        EXPECT_EQ(player.ReportUntaken(), c.line != 0);
+        EXPECT_EQ(player.Error() ? player.Error()->line : 0, c.line);
+        EXPECT_EQ(m_errors.size(), c.line != 0 ? 1u : 0u);
+    }
+}
+
 TEST_F(ScriptPlayerTest, CaptureWritesThePresentedClientAreaAsPng)
 {
     const auto path = std::filesystem::temp_directory_path() /
