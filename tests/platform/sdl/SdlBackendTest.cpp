@@ -153,7 +153,7 @@ TEST_F(SdlBackendTest, ClicksComeBackInClientCoordinates)
     const WindowId w = Open(40, 30, 200, 150);
     PresentAll(w, Canvas(200, 150, 0x00FFFFFF));
     Pump();
-    ASSERT_EQ(RunPumping({"xdotool", "mousemove", "--sync", "90", "70", "click", "1", "click", "3"}), 0);
+    ASSERT_EQ(RunPumping({"xdotool", "mousemove", "90", "70", "click", "1", "click", "3"}), 0);
 
     const auto downs = m_input.Of(InputKind::ButtonDown);
     const auto ups = m_input.Of(InputKind::ButtonUp);
@@ -255,7 +255,7 @@ TEST_F(SdlBackendTest, MovingFollowsThePointerUntilReleaseAndKeepsTheRelease)
 {
     const WindowId w = Open(0, 0, 100, 80);
     Pump();
-    ASSERT_EQ(RunPumping({"xdotool", "mousemove", "--sync", "10", "10", "mousedown", "1"}), 0);
+    ASSERT_EQ(RunPumping({"xdotool", "mousemove", "10", "10", "mousedown", "1"}), 0);
     ASSERT_EQ(m_input.Of(InputKind::ButtonDown).size(), 1u);
 
     const pid_t drag = bingo_test::SpawnCommand(
@@ -283,7 +283,7 @@ TEST_F(SdlBackendTest, SleepDeliversInputMeanwhileAndDoesNotEndEarly)
 {
     const WindowId w = Open(0, 0, 100, 100);
     Pump();
-    const pid_t click = bingo_test::SpawnCommand({"xdotool", "mousemove", "--sync", "20", "20", "click", "1"});
+    const pid_t click = bingo_test::SpawnCommand({"xdotool", "mousemove", "20", "20", "click", "1"});
     ASSERT_GT(click, 0);
     const auto start = std::chrono::steady_clock::now();
     m_backend->Sleep(500, m_input);

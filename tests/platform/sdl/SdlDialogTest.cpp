@@ -62,9 +62,11 @@ protected:
         }
         return shot;
     }
+    // No --sync: xdotool would wait forever for a move to where the pointer already is. The
+    // server takes the move and the click in order, so the click lands where it should.
     static void Click(int x, int y)
     {
-        ASSERT_EQ(RunCommand({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}).status, 0);
+        ASSERT_EQ(RunCommand({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}).status, 0);
     }
     static void Key(const char* key) { ASSERT_EQ(RunCommand({"xdotool", "key", key}).status, 0); }
 
