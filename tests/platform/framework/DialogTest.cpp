@@ -130,14 +130,12 @@ class CInnerDlg : public CDialog {
 public:
     explicit CInnerDlg(CWnd* pParent = nullptr) : CDialog(fwtest::kDialogId, pParent) {}
     HWND m_owner = nullptr;
-    BOOL m_ownerEnabled = TRUE;
 
 protected:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
         m_owner = ::GetWindow(m_hWnd, GW_OWNER);
-        m_ownerEnabled = m_owner != nullptr && ::IsWindowEnabled(m_owner);
         return TRUE;
     }
 };
@@ -147,7 +145,6 @@ public:
     COuterDlg() : CDialog(fwtest::kDialogId) {}
     INT_PTR m_innerResult = 0;
     HWND m_innerOwner = nullptr;
-    BOOL m_disabledDuringInner = FALSE;
     BOOL m_enabledAfterInner = FALSE;
     int m_innerRuns = 0;
     HWND m_window = nullptr;
@@ -160,7 +157,6 @@ protected:
         CInnerDlg inner;  // NULL parent: the application's main window owns it
         m_innerResult = inner.DoModal();
         m_innerOwner = inner.m_owner;
-        m_disabledDuringInner = !inner.m_ownerEnabled;
         m_enabledAfterInner = IsWindowEnabled();
     }
     DECLARE_MESSAGE_MAP()
@@ -176,14 +172,17 @@ TEST_F(FrameworkTest, NestedDoModalIsOwnedByTheMainWindowWhichIsDisabledMeanwhil
     COuterDlg outer;
     app.m_pMainWnd = &outer;
     ThenClick(fwtest::kButtonA);  // opens the inner dialog
-    // The first Escape ends the inner dialog, the second the outer one.
-    ThenKey(VK_ESCAPE);
-    ThenKey(VK_ESCAPE);
+    BOOL disabledDuringInner = FALSE;
+    Then([&] {
+        disabledDuringInner = outer.m_hWnd != nullptr && !::IsWindowEnabled(outer.m_hWnd);
+        m_backend.Key(VK_ESCAPE);  // ends the inner dialog
+    });
+    ThenKey(VK_ESCAPE);  // ends the outer one
     EXPECT_EQ(outer.DoModal(), IDCANCEL);
     EXPECT_EQ(outer.m_innerRuns, 1);
     EXPECT_EQ(outer.m_innerResult, IDCANCEL);
     EXPECT_EQ(outer.m_innerOwner, outer.m_window);
-    EXPECT_TRUE(outer.m_disabledDuringInner);
+    EXPECT_TRUE(disabledDuringInner);
     EXPECT_TRUE(outer.m_enabledAfterInner);
     EXPECT_EQ(plat::window::WindowCount(), 0u);
 }

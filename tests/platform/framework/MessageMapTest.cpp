@@ -25,13 +25,11 @@ LRESULT ProbeProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 HWND CreateProbeWindow()
 {
-    static const bool registered = [] {
-        WNDCLASS cls{};
-        cls.lpfnWndProc = &ProbeProc;
-        cls.lpszClassName = "FrameworkProbe";
-        return ::RegisterClass(&cls) != FALSE;
-    }();
-    EXPECT_TRUE(registered);
+    // Each test starts from a reset window system, which forgets registered classes.
+    WNDCLASS cls{};
+    cls.lpfnWndProc = &ProbeProc;
+    cls.lpszClassName = "FrameworkProbe";
+    ::RegisterClass(&cls);
     return ::CreateWindowEx(0, "FrameworkProbe", "", WS_POPUP, 0, 0, 60, 40, nullptr, 0, nullptr, nullptr);
 }
 
@@ -39,7 +37,7 @@ class CProbeWnd : public CWnd {
 public:
     LRESULT m_defaultErase = -1;
     std::vector<UINT> m_ctlColorKinds;
-    CWnd* m_ctlColorWnd = nullptr;
+    HWND m_ctlColorHwnd = nullptr;  // the temporary object lives only while the message does
 
 protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC)
@@ -50,7 +48,7 @@ protected:
     afx_msg HBRUSH OnCtlColor(CDC*, CWnd* pWnd, UINT nCtlColor)
     {
         m_ctlColorKinds.push_back(nCtlColor);
-        m_ctlColorWnd = pWnd;
+        m_ctlColorHwnd = pWnd != nullptr ? pWnd->m_hWnd : nullptr;
         return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
     }
     DECLARE_MESSAGE_MAP()
@@ -95,8 +93,7 @@ TEST_F(FrameworkTest, OneCtlColorEntryTakesEveryKind)
         ASSERT_FALSE(wnd.m_ctlColorKinds.empty());
         EXPECT_EQ(wnd.m_ctlColorKinds.back(), kind) << "message " << message;
         // A window nobody attached comes as a temporary object for it.
-        ASSERT_NE(wnd.m_ctlColorWnd, nullptr);
-        EXPECT_EQ(wnd.m_ctlColorWnd->m_hWnd, other);
+        EXPECT_EQ(wnd.m_ctlColorHwnd, other);
     }
     EXPECT_EQ(CWnd::FromHandlePermanent(other), nullptr);
 }
