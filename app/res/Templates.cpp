@@ -40,7 +40,7 @@ constexpr NumberTexts MakeNumberTexts()
 
 constexpr NumberTexts kNumberTexts = MakeNumberTexts();
 
-constexpr int kBingoItemCount = kNumbers + 8;
+constexpr int kBingoItemCount = kNumbers + 7;  // the grid, then seven more controls
 
 // The template order is the tab order: the grid, then the column on the right, the title and
 // the three announcement buttons.
