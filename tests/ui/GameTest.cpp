@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/res/resource.h"
+#include "platform/api/User.h"
 #include "tests/ui/GameHarness.h"
 #include "ui/Texts.h"
 

@@ -46,7 +46,10 @@ TEST_F(Opening, TheWindowAsItOpens)
         for (const FontRow& f : fonts) {
             HFONT hFont = reinterpret_cast<HFONT>(::SendMessage(::GetDlgItem(top, f.id), WM_GETFONT, 0, 0));
             const auto request = plat::gfx::GetFontRequest(hFont);
-            ASSERT_TRUE(request.has_value()) << f.id;
+            if (!request) {
+                ADD_FAILURE() << "no font on " << f.id;
+                continue;
+            }
             EXPECT_EQ(request->faceCp932, f.face) << f.id;
             EXPECT_EQ(request->tenths, f.tenths) << f.id;
         }
