@@ -48,7 +48,13 @@ LineResult Fail(std::string message)
 
 std::string Quoted(std::string_view word)
 {
-    return "'" + std::string(word) + "'";
+    // Built by appending: GCC 12 at -O3 warns falsely about "'" + std::string(word).
+    std::string quoted;
+    quoted.reserve(word.size() + 2);
+    quoted += '\'';
+    quoted += word;
+    quoted += '\'';
+    return quoted;
 }
 
 // Control IDs are 16-bit in dialog templates.
