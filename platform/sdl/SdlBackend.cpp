@@ -48,6 +48,9 @@ public:
     {
         m_windows.clear();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL_Quit also ends what SDL started beside its subsystems (its D-Bus connection).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
     }
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -301,3 +304,10 @@ std::unique_ptr<display::DisplayBackend> CreateSdlBackend(std::string* error)
 }
 
 }  // namespace plat::sdl
+
+// LeakSanitizer's hook for a sanitized build: libdbus, which SDL starts for the desktop's
+// services, keeps one buffer past its own shutdown. Nothing of ours is suppressed.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
