@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Run {
+struct RunResult {
     int status = -1;
     std::string trace;
     std::string err;
@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
 
-    Run Play(const std::string& script, unsigned tick)
+    RunResult Play(const std::string& script, unsigned tick)
     {
         const std::string scriptPath = m_dir + "/script";
         const std::string tracePath = m_dir + "/trace";
@@ -50,7 +50,7 @@ protected:
         const std::string command = std::string("'") + BINGO_HEADLESS_PATH + "' --tick " + std::to_string(tick) +
             " --script '" + scriptPath + "' --trace '" + tracePath + "' 2>'" + errPath + "'";
         const int raw = std::system(command.c_str());
-        Run run;
+        RunResult run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         run.trace = ReadFile(tracePath);
         run.err = ReadFile(errPath);
@@ -94,9 +94,9 @@ std::string WholeGameScript()
 TEST_F(Runner, AWholeGameReplaysFromItsTick)
 {
     constexpr unsigned kTick = 20050219;
-    const Run first = Play(WholeGameScript(), kTick);
+    const RunResult first = Play(WholeGameScript(), kTick);
     ASSERT_EQ(first.status, 0) << first.err;
-    const Run second = Play(WholeGameScript(), kTick);
+    const RunResult second = Play(WholeGameScript(), kTick);
     EXPECT_EQ(first.trace, second.trace);
 
     plat::ManualClock clock(kTick);
@@ -133,7 +133,7 @@ TEST_F(Runner, EndingTheProgram)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Run run = Play(c.script, 7);
+        const RunResult run = Play(c.script, 7);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(Count(run.trace, "\"ev\":\"create\",\"win\":102"), 1u);
         EXPECT_EQ(Count(run.trace, "\"ev\":\"destroy\",\"win\":102"), 1u);
@@ -149,7 +149,7 @@ TEST_F(Runner, ABadLineIsNamedByItsNumber)
     };
     for (const char* script : cases) {
         SCOPED_TRACE(script);
-        const Run run = Play(script, 7);
+        const RunResult run = Play(script, 7);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("3"), std::string::npos) << run.err;
     }
@@ -158,7 +158,7 @@ TEST_F(Runner, ABadLineIsNamedByItsNumber)
 // A click on START and a Space press while the roulette runs draw nothing more.
 TEST_F(Runner, InputDuringTheRouletteIsNotADraw)
 {
-    const Run run = Play("click 1077\n+300 click 1077\n+100 key Space\nclick 1083\nwait 1000\nkey Escape\n", 99);
+    const RunResult run = Play("click 1077\n+300 click 1077\n+100 key Space\nclick 1083\nwait 1000\nkey Escape\n", 99);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Count(run.trace, "\"ev\":\"create\",\"win\":134"), 1u);
     EXPECT_EQ(Texts(run.trace, 102, 1079).size(), 1u);

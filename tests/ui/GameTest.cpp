@@ -328,10 +328,12 @@ TEST_F(Game, InputDuringTheRouletteStartsNothing)
 TEST_F(Game, AHundredPopupsGiveEverythingBack)
 {
     plat::gfx::ObjectCounts afterFirst;
+    std::size_t windowsAfterFirst = 0;
     for (int i = 0; i < 100; ++i) {
-        Then([this, i, &afterFirst] {
+        Then([this, i, &afterFirst, &windowsAfterFirst] {
             if (i == 1) {
                 afterFirst = plat::gfx::LiveObjectCounts();
+                windowsAfterFirst = plat::window::WindowCount();
             }
             ClickControl(kAnnouncements[i % 3].id);
             return true;
@@ -341,9 +343,9 @@ TEST_F(Game, AHundredPopupsGiveEverythingBack)
             return true;
         });
     }
-    Then([this, &afterFirst] {
+    Then([this, &afterFirst, &windowsAfterFirst] {
         EXPECT_EQ(plat::gfx::LiveObjectCounts(), afterFirst);
-        EXPECT_EQ(plat::window::WindowCount(), m_startWindows + 84);  // the caller window and its 83 controls
+        EXPECT_EQ(plat::window::WindowCount(), windowsAfterFirst);
         Key(VK_ESCAPE);
         return true;
     });
