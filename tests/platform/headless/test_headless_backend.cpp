@@ -1,0 +1,114 @@
+// The headless backend on its own: virtual time, scripted input, presented pixels, captures.
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/graphics/Png.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace bingo::test {
+namespace {
+
+using plat::display::InputEvent;
+using plat::display::InputKind;
+using plat::display::InputSink;
+using plat::headless::HeadlessBackend;
+
+struct Log final : InputSink {
+    HeadlessBackend* backend = nullptr;
+    std::vector<std::pair<std::uint32_t, UINT>> got;  // (time of arrival, vk)
+    void OnInput(const InputEvent& e) override { got.emplace_back(backend->Now(), e.vk); }
+};
+
+InputEvent KeyDown(UINT vk)
+{
+    return HeadlessBackend::KeyEvent(InputKind::KeyDown, 1, vk);
+}
+
+TEST(HeadlessBackendTest, ClockIsTheProcessClockAndOnlySleepMovesIt)
+{
+    {
+        HeadlessBackend backend(5000);
+        Log log;
+        EXPECT_EQ(plat::CurrentClock().NowMs(), 5000u);
+        backend.Sleep(250, log);
+        EXPECT_EQ(plat::CurrentClock().NowMs(), 5250u);
+    }
+    EXPECT_EQ(dynamic_cast<plat::ManualClock*>(&plat::CurrentClock()), nullptr) << "the monotonic clock is back";
+}
+
+TEST(HeadlessBackendTest, TimedInputArrivesInsideSleepAtItsTimeAndInOrder)
+{
+    HeadlessBackend backend(1000);
+    Log log;
+    log.backend = &backend;
+    backend.PostInputAt(1150, KeyDown('B'));
+    backend.PostInputAt(1100, KeyDown('A'));
+    backend.PostInputAt(1150, KeyDown('C'));  // same time: after B
+    backend.PostInputAt(1400, KeyDown('D'));  // after this sleep
+    backend.PostInput(KeyDown('N'));          // for the next wait, not for a sleep
+    backend.Sleep(300, log);
+    EXPECT_EQ(log.got, (std::vector<std::pair<std::uint32_t, UINT>>{{1100, 'A'}, {1150, 'B'}, {1150, 'C'}}));
+    EXPECT_EQ(backend.Now(), 1300u);
+    log.got.clear();
+    EXPECT_TRUE(backend.WaitForInput(log));
+    EXPECT_EQ(log.got, (std::vector<std::pair<std::uint32_t, UINT>>{{1300, 'N'}}));
+    log.got.clear();
+    // Waiting with only a timed item pending lets time run on to it.
+    EXPECT_TRUE(backend.WaitForInput(log));
+    EXPECT_EQ(log.got, (std::vector<std::pair<std::uint32_t, UINT>>{{1400, 'D'}}));
+    EXPECT_FALSE(backend.WaitForInput(log)) << "nothing more will come";
+}
+
+TEST(HeadlessBackendTest, IdleHandlerFeedsInputAndEndsTheSession)
+{
+    HeadlessBackend backend;
+    Log log;
+    log.backend = &backend;
+    int calls = 0;
+    backend.SetIdleHandler([&] {
+        ++calls;
+        if (calls == 1) {
+            backend.AdvanceTime(40);  // a "wait" line: time passes, nothing queued
+            return true;
+        }
+        if (calls == 2) {
+            backend.PostInput(KeyDown('X'));
+            return true;
+        }
+        return false;
+    });
+    EXPECT_TRUE(backend.WaitForInput(log));
+    EXPECT_EQ(log.got, (std::vector<std::pair<std::uint32_t, UINT>>{{40, 'X'}}));
+    EXPECT_FALSE(backend.WaitForInput(log));
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(HeadlessBackendTest, PresentCopiesOnlyTheDirtyRectanglesAndCapturesThem)
+{
+    HeadlessBackend backend;
+    plat::display::WindowDesc desc;
+    desc.width = 4;
+    desc.height = 3;
+    const auto id = backend.CreateWindow(desc);
+    std::vector<std::uint32_t> pixels(12, 0xFF112233u);
+    const RECT dirty[] = {{1, 1, 3, 2}};
+    backend.Present(id, {pixels.data(), 4, 3, 4}, dirty);
+    EXPECT_EQ(backend.PixelAt(id, 1, 1), 0xFF112233u);
+    EXPECT_EQ(backend.PixelAt(id, 2, 1), 0xFF112233u);
+    EXPECT_EQ(backend.PixelAt(id, 0, 0), 0u) << "outside the dirty area: never presented";
+    EXPECT_EQ(backend.PixelAt(id, 4, 0), std::nullopt);
+
+    const std::string path = (std::filesystem::temp_directory_path() / "headless_capture.png").string();
+    ASSERT_TRUE(backend.CapturePng(id, path));
+    auto read = plat::gfx::ReadPng(path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Width(), 4);
+    EXPECT_EQ(read->Pixel(1, 1) & 0xFFFFFF, 0x112233u);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(backend.CapturePng(999, path));
+}
+
+}  // namespace
+}  // namespace bingo::test
