@@ -66,6 +66,18 @@ std::optional<int> ParseControlId(std::string_view word)
     return static_cast<int>(*value);
 }
 
+// Virtual times are ordered by their signed distance on a 32-bit clock, so no span of time in a
+// script may reach half of it.
+constexpr std::uint32_t MAX_MS = 0x7FFFFFFF;
+
+std::optional<std::uint32_t> ParseMilliseconds(std::string_view word)
+{
+    const auto value = ParseUnsigned(word);
+    if (!value || *value > MAX_MS)
+        return std::nullopt;
+    return value;
+}
+
 std::optional<LONG> ParseCoordinate(std::string_view word)
 {
     const auto value = ParseUnsigned(word);
@@ -89,9 +101,9 @@ LineResult ParseScriptLine(std::string_view text)
     std::string_view verb = NextWord(rest);
 
     if (verb.starts_with('+')) {
-        const auto delay = ParseUnsigned(verb.substr(1));
+        const auto delay = ParseMilliseconds(verb.substr(1));
         if (!delay)
-            return Fail("bad delay " + Quoted(verb) + ": '+' takes milliseconds, as in +300");
+            return Fail("bad delay " + Quoted(verb) + ": '+' takes milliseconds up to 2147483647, as in +300");
         line.delay = delay;
         if (rest.empty())
             return Fail(std::string(verb) + " needs an action after it");
@@ -140,9 +152,9 @@ LineResult ParseScriptLine(std::string_view text)
         const std::string_view word = NextWord(rest);
         if (word.empty() || !rest.empty())
             return Fail("wait takes milliseconds");
-        const auto ms = ParseUnsigned(word);
+        const auto ms = ParseMilliseconds(word);
         if (!ms)
-            return Fail("bad milliseconds " + Quoted(word));
+            return Fail("bad milliseconds " + Quoted(word) + " (0 to 2147483647)");
         // Inside Sleep only the program moves the clock; a delayed wait would have to jump it.
         if (line.delay)
             return Fail("wait cannot be delayed with '+': the '+' alone already waits");

@@ -37,6 +37,7 @@ ScriptPlayer::~ScriptPlayer()
 void ScriptPlayer::Start()
 {
     m_backend.SetIdleHandler([this] { return OnIdle(); });
+    // A failure here is reported now and ends the run at the program's first wait.
     ScheduleFollowing(m_backend.Now());
 }
 
@@ -70,19 +71,20 @@ bool ScriptPlayer::OnIdle()
             if (*alive)
                 ForgetPending(end, 0);
         });
-        ScheduleFollowing(now);
-        return true;
+        return ScheduleFollowing(now);
     }
     // The line's own input goes before anything timed after it, even "+0".
-    if (!Perform(line))
-        return false;
-    ScheduleFollowing(now);
-    return true;
+    return Perform(line) && ScheduleFollowing(now);
 }
 
-void ScriptPlayer::ScheduleFollowing(std::uint32_t base)
+bool ScriptPlayer::ScheduleFollowing(std::uint32_t base)
 {
+    std::uint64_t ahead = 0;
     while (m_next < m_lines.size() && m_lines[m_next].delay) {
+        // Ticks are ordered by signed distance: a run of delays may not reach half the clock.
+        ahead += *m_lines[m_next].delay;
+        if (ahead > 0x7FFFFFFF)
+            return Fail(m_lines[m_next], "timed more than 2147483647 ms after the last line taken");
         base += *m_lines[m_next].delay;
         m_pending.push_back({base, m_lines[m_next].line});
         m_backend.ScheduleAt(base, [this, alive = m_alive, index = m_next, tick = base] {
@@ -91,6 +93,7 @@ void ScriptPlayer::ScheduleFollowing(std::uint32_t base)
         });
         ++m_next;
     }
+    return true;
 }
 
 void ScriptPlayer::Arrive(std::size_t index, std::uint32_t tick)

@@ -50,7 +50,7 @@ public:
 private:
     bool OnIdle();
     // Times the "+MS" lines that follow the last line taken, which was taken at base.
-    void ScheduleFollowing(std::uint32_t base);
+    bool ScheduleFollowing(std::uint32_t base);
     void Arrive(std::size_t index, std::uint32_t tick);
     // Carries out an action now. False, with the error reported, when it cannot be.
     bool Perform(const ScriptLine& line);

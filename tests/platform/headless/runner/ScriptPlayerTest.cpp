@@ -140,6 +140,9 @@ TEST_F(ScriptPlayerTest, LinesThatCannotBeCarriedOutAreNamedAndEndTheRun)
         {"click 1002\n+10 click 4242\n+10 click 1001\nclick 1001", 2, "no control 4242",
             {{1002, 0}, {IDCANCEL, 1000}}},
         {"capture /nonexistent-dir/x.png", 1, "cannot capture to /nonexistent-dir/x.png", {{IDCANCEL, 0}}},
+        // Past half the 32-bit clock the third would seem to come before the second. The run
+        // stops as the timed lines are read, with the first line taken: its click is not handled.
+        {"click 1001\n+2000000000 click 1001\n+2000000000 click 1001", 3, "timed more than", {{IDCANCEL, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -64,7 +64,7 @@ TEST(Script, ReadsEveryAction)
         {"close", Act(ActionKind::Close)},
         {"close\r", Act(ActionKind::Close)},
         {"wait 0", Wait(0)},
-        {"wait 4294967295", Wait(4294967295u)},
+        {"wait 2147483647", Wait(2147483647u)},
         {"capture out/a b.png", Capture("out/a b.png")},
         {"capture x.png  \r", Capture("x.png")},
         {"+300 click 1077", ClickId(1077), 300u},
@@ -123,6 +123,8 @@ TEST(Script, RejectsLinesItCannotCarryOut)
         {"wait 5 6", "wait takes"},
         {"wait -5", "bad milliseconds '-5'"},
         {"wait 4294967296", "bad milliseconds"},
+        {"wait 2147483648", "bad milliseconds"},  // half the clock: later would read as earlier
+        {"+2147483648 close", "bad delay"},
         {"wait 1e3", "bad milliseconds"},
         {"capture", "capture needs"},
         {"capture   ", "capture needs"},
