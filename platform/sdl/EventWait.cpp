@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 // rest is slept precisely.
 constexpr auto kFinalStretch = 2ms;
 
-void SleepPreciselyUntil(SteadyTime deadline)
+void SleepPrecisely(SteadyTime deadline)
 {
     const auto since = deadline.time_since_epoch();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
@@ -36,6 +36,8 @@ void SleepPreciselyUntil(SteadyTime deadline)
 }
 
 }  // namespace
+
+void SleepUntil(SteadyTime deadline) { SleepPrecisely(deadline); }
 
 bool HandlePendingEvents(EventHandler& handler)
 {
@@ -68,7 +70,7 @@ void WaitUntil(SteadyTime deadline, EventHandler& handler)
             break;
         if (remaining <= kFinalStretch) {
             HandlePendingEvents(handler);
-            SleepPreciselyUntil(deadline);
+            SleepPrecisely(deadline);
             break;
         }
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(remaining - kFinalStretch);

@@ -23,6 +23,9 @@ bool HandlePendingEvents(EventHandler& handler);
 // Blocks until an event that delivers input has been handled, then handles what else is queued.
 void WaitForInputEvents(EventHandler& handler);
 
+// Sleeps to the deadline without looking at events.
+void SleepUntil(SteadyTime deadline);
+
 // Handles events as they arrive until the deadline, and returns at the deadline, within
 // a fraction of a millisecond. Input queued before the deadline is handled before returning.
 void WaitUntil(SteadyTime deadline, EventHandler& handler);

@@ -77,14 +77,15 @@ public:
         if (it == m_windows.end())
             return;
         const WindowId owner = it->second->Owner();
+        const bool wasActive = m_active == id;
         m_windows.erase(it);
-        if (m_active == id)
+        if (wasActive)
             m_active = 0;
         if (m_swallowLeftUp == id)
             m_swallowLeftUp = 0;
         // Without a window manager the desktop leaves the keyboard focus nowhere when the
-        // focused window goes; a closed popup gives it back to its owner.
-        if (SdlWindow* ownerWindow = Find(owner); ownerWindow && ownerWindow->Visible())
+        // focused window goes; an active popup that closes gives it back to its owner.
+        if (SdlWindow* ownerWindow = Find(owner); wasActive && ownerWindow && ownerWindow->Visible())
             Focus(owner);
     }
 
@@ -188,6 +189,11 @@ public:
     void Sleep(std::uint32_t milliseconds, InputSink& sink) override
     {
         const SteadyTime deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        // With no window, SDL could only poll for events; there are none to wait for.
+        if (m_windows.empty()) {
+            SleepUntil(deadline);
+            return;
+        }
         SinkScope scope(*this, sink);
         WaitUntil(deadline, *this);
     }
