@@ -192,7 +192,7 @@ TEST(Resources, CallerTemplateGridAndControls)
     EXPECT_STREQ(t.caption, "Orvel BINGO -Bridal Edition-");
     EXPECT_STREQ(t.fontFace, "MS UI Gothic");
     EXPECT_EQ(t.pointSize, 9);
-    ASSERT_EQ(t.items.size(), 83u);
+    ASSERT_EQ(t.items.size(), 82u);  // 75 grid buttons and seven more controls
     for (int i = 0; i < 75; ++i) {
         const DialogItemTemplate& b = t.items[i];
         ASSERT_EQ(b.id, static_cast<UINT>(IDC_NUMBER_FIRST + i));
