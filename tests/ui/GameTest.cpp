@@ -156,6 +156,10 @@ TEST_F(Game, AWholeGameFromAFixedTick)
     EXPECT_EQ(titles[0].text, TEXT_TITLE_GAME_OVER);
     EXPECT_EQ(titles[1].text, TEXT_TITLE_REACH);
     EXPECT_EQ(Filter(TraceKind::Create, kPopup, -1).size(), 76u);
+    const std::vector<Event> popupFonts = Filter(TraceKind::Font, kPopup, IDC_ANNOUNCE_TEXT);
+    ASSERT_EQ(popupFonts.size(), 76u);
+    EXPECT_EQ(popupFonts.back().tenths, 1200);
+    EXPECT_EQ(Filter(TraceKind::Text, kPopup, IDC_ANNOUNCE_TEXT).back().text, TEXT_POPUP_REACH);
 }
 
 struct Announcement {

@@ -59,6 +59,19 @@ TEST_F(Opening, TheWindowAsItOpens)
         for (int y = 14; y < 40; ++y) {
             EXPECT_EQ(Pixel(20, y), (y % 24) % 3 == 0 ? 0xFFFFFFu : 0xE7E7E7u) << "row " << y;
         }
+        // Three lines of text in the title: three bands of rows with ink between its edges.
+        int bands = 0;
+        bool inked = false;
+        for (int y = 12; y < 138; ++y) {
+            bool row = false;
+            for (int x = 60; x < 480 && !row; ++x) {
+                const std::uint32_t p = Pixel(x, y);
+                row = p != 0xFFFFFFu && p != 0xE7E7E7u;
+            }
+            bands += (row && !inked) ? 1 : 0;
+            inked = row;
+        }
+        EXPECT_EQ(bands, 3);
         const plat::headless::HeadlessWindow* w = m_backend.Find(plat::window::BackendWindowOf(top));
         EXPECT_GT(w->iconWidth, 0);
         EXPECT_FALSE(w->icon.empty());
