@@ -14,6 +14,7 @@
 #include <memory>
 #include <numeric>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/SdlBackend.h"
@@ -160,23 +161,33 @@ void BM_SleepOvershoot(benchmark::State& state)
     } sink;
     backend->Sleep(100, sink);
 
-    std::vector<double> overshootMs;
+    // Each sleep is paired with a plain sleep of the thread for the same time, which shows
+    // what the machine's own wake-up latency is at that moment (a busy machine adds
+    // milliseconds that no backend can take back).
+    std::vector<double> overshootMs, plainMs;
     std::uint32_t seed = 1;
     for (auto _ : state) {
         for (int i = 0; i < 21; ++i) {
             // The roulette's dwell range, 100-299 ms, from the classic generator.
             seed = seed * 214013u + 2531011u;
             const std::uint32_t ms = 100 + ((seed >> 16) & 0x7FFF) % 200;
-            const auto start = std::chrono::steady_clock::now();
+            auto start = std::chrono::steady_clock::now();
             backend->Sleep(ms, sink);
-            const auto slept = std::chrono::steady_clock::now() - start;
+            auto slept = std::chrono::steady_clock::now() - start;
             overshootMs.push_back(std::chrono::duration<double, std::milli>(slept).count() - ms);
+            start = std::chrono::steady_clock::now();
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
+            slept = std::chrono::steady_clock::now() - start;
+            plainMs.push_back(std::chrono::duration<double, std::milli>(slept).count() - ms);
         }
         state.SetIterationTime(0.001);
     }
-    state.counters["mean_overshoot_ms"] = std::accumulate(overshootMs.begin(), overshootMs.end(), 0.0) / overshootMs.size();
+    auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / v.size(); };
+    state.counters["mean_overshoot_ms"] = mean(overshootMs);
     state.counters["worst_overshoot_ms"] = *std::max_element(overshootMs.begin(), overshootMs.end());
     state.counters["earliest_ms"] = *std::min_element(overshootMs.begin(), overshootMs.end());
+    state.counters["plain_sleep_mean_ms"] = mean(plainMs);
+    state.counters["plain_sleep_worst_ms"] = *std::max_element(plainMs.begin(), plainMs.end());
 }
 BENCHMARK(BM_SleepOvershoot)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
