@@ -309,11 +309,18 @@ bool HeadlessBackend::WaitForInput(display::InputSink& sink)
         if (m_delivered)
             break;
         if (m_idle) {
-            if (!m_idle()) {
-                result = m_delivered;
-                break;
+            // One call is one step of a script: the program gets to act on what it did (a
+            // posted message, a timer's worth of virtual time) before the next step runs.
+            result = m_idle() || m_delivered;
+            if (result && !m_delivered) {
+                RunTimedUntil(Now());
+                while (!m_next.empty()) {
+                    InputEvent e = m_next.front();
+                    m_next.pop_front();
+                    Deliver(e);
+                }
             }
-            continue;
+            break;
         }
         if (m_timed.empty()) {
             result = false;

@@ -63,8 +63,10 @@ public:
     void ScheduleAt(std::uint32_t tick, std::function<void()> action);
     // Called whenever the program waits for input and nothing is queued or due. It may post
     // input, schedule actions or let time pass (AdvanceTime); returning false says that no
-    // input will ever come again. Without a handler, a wait with nothing queued returns false
-    // unless timed items are pending, in which case time runs on to the next of them.
+    // input will ever come again. Each call is one step: the wait returns after it (even when
+    // it posted nothing) so that the program acts on what the step did before the next one.
+    // Without a handler, a wait with nothing queued returns false unless timed items are
+    // pending, in which case time runs on to the next of them.
     void SetIdleHandler(std::function<bool()> handler);
     // Lets virtual time pass while the program waits, running the timed items that fall due.
     // Outside a wait it only moves the clock and leaves timed items for the next wait.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/display/DisplayBackend.h"
 #include "platform/graphics/Png.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -79,6 +80,9 @@ TEST(HeadlessBackendTest, IdleHandlerFeedsInputAndEndsTheSession)
         }
         return false;
     });
+    EXPECT_TRUE(backend.WaitForInput(log)) << "a step that only lets time pass still wakes the program";
+    EXPECT_TRUE(log.got.empty());
+    EXPECT_EQ(backend.Now(), 40u);
     EXPECT_TRUE(backend.WaitForInput(log));
     EXPECT_EQ(log.got, (std::vector<std::pair<std::uint32_t, UINT>>{{40, 'X'}}));
     EXPECT_FALSE(backend.WaitForInput(log));
@@ -108,6 +112,17 @@ TEST(HeadlessBackendTest, PresentCopiesOnlyTheDirtyRectanglesAndCapturesThem)
     EXPECT_EQ(read->Pixel(1, 1) & 0xFFFFFF, 0x112233u);
     std::filesystem::remove(path);
     EXPECT_FALSE(backend.CapturePng(999, path));
+}
+
+TEST(DisplayBackendTest, BackendsAreChosenByNameOnly)
+{
+    auto headless = plat::display::CreateBackend("headless");
+    ASSERT_NE(headless, nullptr);
+    EXPECT_EQ(headless->Name(), "headless");
+    headless.reset();
+    std::string error;
+    EXPECT_EQ(plat::display::CreateBackend("dummy", &error), nullptr);
+    EXPECT_NE(error.find("dummy"), std::string::npos);
 }
 
 }  // namespace

@@ -129,5 +129,32 @@ TEST_F(DialogTest, NullOwnerMeansTheMainWindow)
     EXPECT_EQ(innerOwner, outer.dialog);
 }
 
+TEST_F(DialogTest, CaptionDragIconsAndCaptionReachTheBackend)
+{
+    DialogScript script;
+    const plat::headless::HeadlessWindow* shown = nullptr;
+    int movesAfter = -1;
+    Then([&] {
+        const auto id = plat::window::BackendWindowOf(script.dialog);
+        shown = Backend().Find(id);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->visible);
+        EXPECT_EQ(shown->captionUtf8, "Keys");
+        EXPECT_EQ(shown->desc.width, 210);  // 140 units of 6 / 4 pixels
+        SetWindowText(script.dialog, "Renamed");
+        EXPECT_EQ(shown->captionUtf8, "Renamed");
+        // What a skinned dialog posts when dragging anywhere in it is allowed.
+        PostMessage(script.dialog, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(5, 5));
+    });
+    Then([&] {
+        movesAfter = shown->moves;
+        Key(VK_ESCAPE);
+    });
+    RunScripted(IDD_KEYS, script);
+    EXPECT_EQ(movesAfter, 1);
+    EXPECT_EQ(Backend().Windows().size(), 0u) << "the backend window went with the dialog";
+    EXPECT_EQ(GetSystemMetrics(SM_CXICON), 32);
+}
+
 }  // namespace
 }  // namespace bingo::test
