@@ -138,6 +138,7 @@ bool ThemedControls()
 void ForceThemedControls(std::optional<bool> themed)
 {
     State().themedForced = themed;
+    State().themedFromManifest.reset();
 }
 
 std::size_t WindowCount()

@@ -51,7 +51,7 @@ void SetCreateHook(CreateHook hook);
 
 // Whether push buttons are drawn themed. Decided on first use from the program's RT_MANIFEST
 // resource 1 (themed when it asks for Microsoft.Windows.Common-Controls 6.0.0.0); a test may
-// force it either way, and ResetWindowSystem decides afresh.
+// force it either way (nullopt: read the manifest again), and ResetWindowSystem decides afresh.
 bool ThemedControls();
 void ForceThemedControls(std::optional<bool> themed);
 

@@ -1,5 +1,8 @@
 // What reaches the screen: transparent labels, buttons that repaint at once, object counts.
 
+#include <algorithm>
+#include <array>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/Draw.h"
@@ -168,6 +171,77 @@ TEST_F(PaintTest, WindowRegionClipsDrawingAndHitTesting)
     EXPECT_EQ(inside, kWhite);
     EXPECT_NE(outside, kWhite);
     EXPECT_EQ(script.CountOf(IDOK), 0);
+}
+
+TEST_F(PaintTest, TheManifestDecidesTheThemedLook)
+{
+    static constexpr char kThemed[] = "<dependentAssembly><assemblyIdentity type=\"win32\" "
+                                      "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"/>";
+    static constexpr char kOld[] = "<assemblyIdentity name=\"Microsoft.Windows.Common-Controls\" version=\"5.82.0.0\"/>";
+    struct Case {
+        const char* manifest;
+        bool themed;
+    };
+    for (const Case& c : {Case{kThemed, true}, Case{kOld, false}, Case{"", false}}) {
+        ResourceEntry entry{RT_MANIFEST, 1, c.manifest, std::char_traits<char>::length(c.manifest)};
+        std::array<ResourceEntry, 1> table{entry};
+        RegisterResources(table);
+        plat::window::ForceThemedControls(std::nullopt);
+        EXPECT_EQ(plat::window::ThemedControls(), c.themed) << c.manifest;
+        UnregisterResources(table);
+    }
+}
+
+TEST_F(PaintTest, EveryButtonLookIsDistinctAndALitButtonStandsOut)
+{
+    for (bool themed : {true, false}) {
+        plat::window::ForceThemedControls(themed);
+        DialogScript script;
+        std::vector<std::vector<COLORREF>> looks;
+        script.onMessage = StripedBackground;
+        RECT r{};
+        Then([&] {
+            HWND b = GetDlgItem(script.dialog, IDC_FIRST);
+            r = ControlRectInClient(script.dialog, IDC_FIRST);
+            SetFocus(GetDlgItem(script.dialog, IDOK));
+            Sleep(0);
+            looks.push_back(Capture(script.dialog, r));  // normal
+            SendMessage(b, BM_SETSTATE, TRUE, 0);
+            Sleep(0);
+            looks.push_back(Capture(script.dialog, r));  // pressed
+            SendMessage(b, BM_SETSTATE, FALSE, 0);
+            SendMessage(b, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+            Sleep(0);
+            looks.push_back(Capture(script.dialog, r));  // default
+            SendMessage(b, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+            SetFocus(b);
+            Sleep(0);
+            looks.push_back(Capture(script.dialog, r));  // focused
+            SetFocus(GetDlgItem(script.dialog, IDOK));
+            EnableWindow(b, FALSE);
+            Sleep(0);
+            looks.push_back(Capture(script.dialog, r));  // disabled
+            Key(VK_ESCAPE);
+        });
+        RunScripted(IDD_KEYS, script);
+        ASSERT_EQ(looks.size(), 5u);
+        for (std::size_t i = 0; i < looks.size(); ++i)
+            for (std::size_t j = i + 1; j < looks.size(); ++j)
+                EXPECT_NE(looks[i], looks[j]) << "looks " << i << " and " << j << (themed ? " themed" : " classic");
+        // Inside the frame the darkest pixel is the text: black when lit, a pale grey when not.
+        auto darkest = [&](const std::vector<COLORREF>& v) {
+            const int w = r.right - r.left, h = r.bottom - r.top;
+            int d = 255;
+            for (int y = 4; y < h - 4; ++y)
+                for (int x = 4; x < w - 4; ++x) {
+                    const COLORREF c = v[static_cast<std::size_t>(y) * w + x];
+                    d = std::min(d, (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3);
+                }
+            return d;
+        };
+        EXPECT_LT(darkest(looks[0]), 40);
+        EXPECT_GT(darkest(looks[4]), themed ? 120 : 100);
+    }
 }
 
 struct Recorder final : plat::window::TraceObserver {
