@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Plays one game with the headless runner and writes the pictures of docs/PLAYING.md.
+# Plays one game with the headless runner and writes the pictures of the README.
 #   docs/make-captures.sh [path/to/bingo-headless]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
