@@ -37,18 +37,31 @@ std::string FaceOf(const LOGFONT& logfont)
 // The Japanese faces the program names have the 1-em cell of the classic Japanese system
 // faces (220/256 above the baseline, 36/256 below). Their stand-ins are taller (RocknRoll
 // One's own cell is 1.45 em), which would push a 320-point number off the bottom of the
-// popup; so a stand-in is drawn in the cell of the face it replaces. "Arial" needs no entry:
-// its stand-in has the same metrics.
-std::optional<CellShape> NamedCell(std::string_view faceCp932)
+// popup; so a stand-in is drawn in the cell of the face it replaces. The display face is
+// also fixed-pitch, and its stand-in wider ("10" at 320 points would not fit the popup and
+// break in two), so its stand-in keeps its pitch too; "MS UI Gothic" is proportional, as
+// IPAPGothic is. "Arial" needs no entry: its stand-in has the same metrics.
+struct NamedFace {
+    std::optional<CellShape> cell;
+    bool fixedPitch = false;
+};
+
+NamedFace NamedFaceOf(std::string_view faceCp932)
 {
-    static constexpr std::array<std::string_view, 2> kJapaneseNamed{
-        kGuiFace, "HG\x91n\x89p\x8Ap\xCE\xDF\xAF\xCC\xDF\x91\xCC"};
-    for (std::string_view named : kJapaneseNamed) {
-        if (faceCp932 == named) {
-            return CellShape{220, 36, 256};
-        }
+    constexpr CellShape kJapaneseCell{220, 36, 256};
+    if (faceCp932 == kGuiFace) {
+        return {kJapaneseCell, false};
     }
-    return std::nullopt;
+    if (faceCp932 == "HG\x91n\x89p\x8Ap\xCE\xDF\xAF\xCC\xDF\x91\xCC") {
+        return {kJapaneseCell, true};
+    }
+    return {};
+}
+
+FontKey KeyFor(std::string family, int emPixels, int weight, bool italic, std::string_view faceCp932)
+{
+    NamedFace named = NamedFaceOf(faceCp932);
+    return FontKey{std::move(family), emPixels, weight, italic, named.cell, named.fixedPitch};
 }
 
 // request: what the caller asked for, when it asked in points; else derived from the LOGFONT.
@@ -58,7 +71,7 @@ HFONT Create(const LOGFONT& logfont, std::optional<FontRequest> request)
     std::string family = faceCp932.empty() ? std::string("sans-serif") : plat::Cp932ToUtf8(faceCp932);
     int weight = logfont.lfWeight > 0 ? std::min<LONG>(logfont.lfWeight, 1000) : FW_NORMAL;
     bool italic = logfont.lfItalic != 0;
-    FontKey key{family, 0, weight, italic, NamedCell(faceCp932)};
+    FontKey key = KeyFor(family, 0, weight, italic, faceCp932);
     key.emPixels = EmPixelsFor(key, logfont.lfHeight);
     const int em = key.emPixels;
     auto instance = GetFontInstance(key);
@@ -115,7 +128,7 @@ HFONT DefaultGuiFont()
 {
     static HFONT stock = [] {
         LOGFONT logfont = LogFontFor(kGuiTenths, kGuiFace);
-        FontKey key{plat::Cp932ToUtf8(kGuiFace), -logfont.lfHeight, FW_NORMAL, false, NamedCell(kGuiFace)};
+        FontKey key = KeyFor(plat::Cp932ToUtf8(kGuiFace), -logfont.lfHeight, FW_NORMAL, false, kGuiFace);
         auto object = std::make_unique<FontObject>(logfont, FontRequest{kGuiFace, kGuiTenths}, GetFontInstance(key));
         return static_cast<HFONT>(RegisterObject(std::move(object), true));
     }();
@@ -134,7 +147,7 @@ SIZE DialogBaseUnits(LPCSTR faceCp932, int pointSize)
         }
     }
     std::string family = face.empty() ? std::string("sans-serif") : plat::Cp932ToUtf8(face);
-    auto instance = GetFontInstance({family, PixelsFromTenths(pointSize * 10), FW_NORMAL, false, NamedCell(face)});
+    auto instance = GetFontInstance(KeyFor(family, PixelsFromTenths(pointSize * 10), FW_NORMAL, false, face));
     const TEXTMETRIC& tm = instance->Metrics();
     // A face that cannot be opened at all still gives a usable layout.
     if (tm.tmAveCharWidth <= 0 || tm.tmHeight <= 0) {

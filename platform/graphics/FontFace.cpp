@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,20 @@ struct FontFace::Impl {
         }
         currentSize = pixelSize;
         return true;
+    }
+
+    // Light hinting keeps the shapes of large display sizes and still gives whole-pixel
+    // advances, which the layout needs to place lines exactly. The transform is the face's
+    // state, shared by every font drawing with it, so each load sets its own.
+    bool Load(int pixelSize, unsigned glyphIndex, const GlyphFit& fit)
+    {
+        if (!SetSize(pixelSize)) {
+            return false;
+        }
+        FT_Matrix matrix{fit.xScale, 0, 0, 0x10000};
+        FT_Vector delta{fit.shift, 0};
+        FT_Set_Transform(face, &matrix, &delta);
+        return FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_LIGHT) == 0;
     }
 };
 
@@ -149,19 +164,29 @@ int FontFace::PixelSizeForCell(int cellHeight) const
     return size;
 }
 
-GlyphImage FontFace::Render(int pixelSize, unsigned glyphIndex, bool withImage)
+GlyphSpan FontFace::Span(int pixelSize, unsigned glyphIndex)
+{
+    if (!m_impl->Load(pixelSize, glyphIndex, GlyphFit{})) {
+        return {};
+    }
+    const FT_GlyphSlot slot = m_impl->face->glyph;
+    GlyphSpan span{0, static_cast<std::int32_t>(slot->advance.x)};
+    if (slot->metrics.width > 0) {
+        span.left = std::min<std::int32_t>(span.left, static_cast<std::int32_t>(slot->metrics.horiBearingX));
+        span.right = std::max<std::int32_t>(
+            span.right, static_cast<std::int32_t>(slot->metrics.horiBearingX + slot->metrics.width));
+    }
+    return span;
+}
+
+GlyphImage FontFace::Render(int pixelSize, unsigned glyphIndex, bool withImage, const GlyphFit& fit)
 {
     GlyphImage out;
-    if (!m_impl->SetSize(pixelSize)) {
-        return out;
-    }
-    // Light hinting keeps the shapes of large display sizes and still gives whole-pixel
-    // advances, which the layout needs to place lines exactly.
-    if (FT_Load_Glyph(m_impl->face, glyphIndex, FT_LOAD_TARGET_LIGHT) != 0) {
+    if (!m_impl->Load(pixelSize, glyphIndex, fit)) {
         return out;
     }
     FT_GlyphSlot slot = m_impl->face->glyph;
-    out.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    out.advance = fit.advance >= 0 ? fit.advance : static_cast<int>((slot->advance.x + 32) >> 6);
     if (!withImage) {
         return out;
     }

@@ -4,11 +4,13 @@
 
 #include "platform/graphics/FontConfig.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace plat::gfx {
 
+struct GlyphFit;
 struct GlyphImage;
 
 // Vertical metrics of a face at one size, in whole pixels: ascent above and descent below
@@ -17,6 +19,13 @@ struct GlyphImage;
 struct FaceMetrics {
     int ascent = 0;
     int descent = 0;
+};
+
+// Where a glyph reaches horizontally, in 1/64 pixel from the pen position: the union of its
+// advance and its ink, so a glyph fitted by this box keeps both inside a cell.
+struct GlyphSpan {
+    std::int32_t left = 0;
+    std::int32_t right = 0;
 };
 
 class FontFace {
@@ -42,9 +51,12 @@ public:
     // The pixel size whose cell (ascent + descent) is as near as possible to cellHeight.
     int PixelSizeForCell(int cellHeight) const;
 
-    // Loads (and with withImage rasterises, anti-aliased) one glyph at an em of pixelSize.
-    // Called by the glyph cache on a miss.
-    GlyphImage Render(int pixelSize, unsigned glyphIndex, bool withImage);
+    // The glyph's reach at an em of pixelSize, as Render draws it without a fit.
+    GlyphSpan Span(int pixelSize, unsigned glyphIndex);
+
+    // Loads (and with withImage rasterises, anti-aliased) one glyph at an em of pixelSize,
+    // fitted as fit says. Called by the glyph cache on a miss.
+    GlyphImage Render(int pixelSize, unsigned glyphIndex, bool withImage, const GlyphFit& fit);
 
 private:
     struct Impl;

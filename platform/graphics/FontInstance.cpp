@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <tuple>
 
@@ -19,6 +20,27 @@ constexpr int kDefaultEmPixels = 12;
 constexpr char32_t kReplacement = U'\uFFFD';
 
 bool IsControl(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
+
+// Texts come from code page 932, whose single-byte characters are the half-width ones:
+// ASCII and the half-width katakana.
+bool IsHalfWidth(char32_t ch) { return (ch >= 0x20 && ch < 0x7F) || (ch >= 0xFF61 && ch <= 0xFF9F); }
+
+// Narrows a glyph reaching wider than the cell to the cell's width, and centres it.
+GlyphFit FitToCell(const GlyphSpan& span, int cell)
+{
+    constexpr std::int64_t kOne = 0x10000;
+    const std::int64_t cell64 = std::int64_t{cell} * 64;
+    const std::int64_t width = std::max<std::int64_t>(1, std::int64_t{span.right} - span.left);
+    GlyphFit fit;
+    fit.advance = cell;
+    if (width > cell64) {
+        fit.xScale = static_cast<std::int32_t>(cell64 * kOne / width);  // rounded down: never past the cell
+    }
+    const std::int64_t left = std::int64_t{span.left} * fit.xScale / kOne;
+    const std::int64_t scaledWidth = width * fit.xScale / kOne;
+    fit.shift = static_cast<std::int32_t>((cell64 - scaledWidth) / 2 - left);
+    return fit;
+}
 
 int Scaled(int units, int em, int unitsPerEm)
 {
@@ -45,9 +67,9 @@ FontFace* FirstFace(const FaceChain& chain)
 
 }  // namespace
 
-FontInstance::FontInstance(
-    std::shared_ptr<const FaceChain> chain, int emPixels, int weight, std::optional<CellShape> cellShape)
-    : m_chain(std::move(chain)), m_em(std::clamp(emPixels, 1, kMaxEmPixels))
+FontInstance::FontInstance(std::shared_ptr<const FaceChain> chain, int emPixels, int weight,
+    std::optional<CellShape> cellShape, bool fixedPitch)
+    : m_chain(std::move(chain)), m_em(std::clamp(emPixels, 1, kMaxEmPixels)), m_fixedPitch(fixedPitch)
 {
     m_faces.assign(m_chain->size(), nullptr);
     m_tried.assign(m_chain->size(), false);
@@ -66,7 +88,7 @@ FontInstance::FontInstance(
     m_metrics.tmHeight = cell.ascent + cell.descent;
     m_metrics.tmInternalLeading = std::max(0, m_metrics.tmHeight - m_em);
     m_metrics.tmExternalLeading = 0;
-    m_metrics.tmMaxCharWidth = primary->MaxAdvance(m_em);
+    m_metrics.tmMaxCharWidth = m_fixedPitch ? m_em : primary->MaxAdvance(m_em);
 
     // The average of the 52 Latin letters, as dialog base units are measured.
     int sum = 0;
@@ -90,6 +112,17 @@ FontInstance::Mapped FontInstance::Map(char32_t ch)
     if (auto it = m_map.find(ch); it != m_map.end()) {
         return it->second;
     }
+    Mapped found = Found(ch);
+    if (m_fixedPitch && found.face) {
+        // The cell is the character's, even when another character's glyph stands in for it.
+        found.fit = FitToCell(found.face->Span(m_em, found.glyph), IsHalfWidth(ch) ? (m_em + 1) / 2 : m_em);
+    }
+    m_map.emplace(ch, found);
+    return found;
+}
+
+FontInstance::Mapped FontInstance::Found(char32_t ch)
+{
     Mapped found;
     for (std::size_t i = 0; i < m_chain->size(); ++i) {
         FontFace* face = Slot(i);
@@ -100,17 +133,16 @@ FontInstance::Mapped FontInstance::Map(char32_t ch)
             found.face = face;  // the missing-glyph box of the primary face, if nothing has it
         }
         if (unsigned glyph = face->GlyphIndex(ch)) {
-            found = {face, glyph};
+            found = {face, glyph, GlyphFit{}};
             break;
         }
     }
     if (found.glyph == 0 && ch != kReplacement && found.face) {
-        Mapped replacement = Map(kReplacement);
+        Mapped replacement = Found(kReplacement);
         if (replacement.glyph != 0) {
             found = replacement;
         }
     }
-    m_map.emplace(ch, found);
     return found;
 }
 
@@ -139,6 +171,9 @@ int FontInstance::Advance(char32_t ch)
     if (!m.face) {
         return 0;
     }
+    if (m_fixedPitch) {
+        return m.fit.advance;
+    }
     return GlyphCache::Instance().Get(*m.face, m_em, m.glyph, false)->advance;
 }
 
@@ -151,20 +186,21 @@ std::shared_ptr<const GlyphImage> FontInstance::Image(char32_t ch)
     if (!m.face) {
         return nullptr;
     }
-    return GlyphCache::Instance().Get(*m.face, m_em, m.glyph, true);
+    return GlyphCache::Instance().Get(*m.face, m_em, m.glyph, true, m.fit);
 }
 
 std::shared_ptr<FontInstance> GetFontInstance(const FontKey& key)
 {
-    static std::map<std::tuple<std::string, int, int, bool, std::optional<CellShape>>, std::shared_ptr<FontInstance>>
+    static std::map<std::tuple<std::string, int, int, bool, std::optional<CellShape>, bool>,
+        std::shared_ptr<FontInstance>>
         instances;
     int em = std::clamp(key.emPixels, 1, kMaxEmPixels);
-    auto mapKey = std::make_tuple(key.familyUtf8, em, key.weight, key.italic, key.cell);
+    auto mapKey = std::make_tuple(key.familyUtf8, em, key.weight, key.italic, key.cell, key.fixedPitch);
     if (auto it = instances.find(mapKey); it != instances.end()) {
         return it->second;
     }
     auto chain = FontConfig::Instance().Resolve({key.familyUtf8, key.weight, key.italic});
-    auto instance = std::make_shared<FontInstance>(std::move(chain), em, key.weight, key.cell);
+    auto instance = std::make_shared<FontInstance>(std::move(chain), em, key.weight, key.cell, key.fixedPitch);
     instances.emplace(mapKey, instance);
     return instance;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/api/Gdi.h"
 #include "platform/graphics/FontConfig.h"
+#include "platform/graphics/GlyphCache.h"
 
 #include <memory>
 #include <optional>
@@ -15,7 +16,6 @@
 namespace plat::gfx {
 
 class FontFace;
-struct GlyphImage;
 
 // A cell's ascent and descent as fractions ascent/unitsPerEm, descent/unitsPerEm of the em.
 struct CellShape {
@@ -34,16 +34,23 @@ struct FontKey {
     // When set, the cell has this shape instead of the drawing face's own: a stand-in keeps
     // the cell of the face it stands in for, so text sits where the layout expects it.
     std::optional<CellShape> cell;
+    // When set, every character advances as in the fixed-pitch face the drawing face stands
+    // in for: a half-width one (a single byte in code page 932) half the em, rounded, any
+    // other the whole em. A glyph wider than its cell is narrowed to it, every glyph is
+    // centred in it, none is widened; so a text measures the same on every machine.
+    bool fixedPitch = false;
     bool operator==(const FontKey&) const = default;
 };
 
 class FontInstance {
 public:
-    FontInstance(std::shared_ptr<const FaceChain> chain, int emPixels, int weight, std::optional<CellShape> cell);
+    FontInstance(std::shared_ptr<const FaceChain> chain, int emPixels, int weight, std::optional<CellShape> cell,
+        bool fixedPitch = false);
     FontInstance(const FontInstance&) = delete;
     FontInstance& operator=(const FontInstance&) = delete;
 
     int EmPixels() const { return m_em; }
+    bool FixedPitch() const { return m_fixedPitch; }
     const TEXTMETRIC& Metrics() const { return m_metrics; }
     // The family of the face that draws what it can, "" when no face could be opened.
     std::string PrimaryFamily() const;
@@ -59,7 +66,9 @@ private:
     struct Mapped {
         FontFace* face = nullptr;
         unsigned glyph = 0;
+        GlyphFit fit;  // the default unless fixed pitch
     };
+    Mapped Found(char32_t ch);
     FontFace* Slot(std::size_t i);
     Mapped Map(char32_t ch);
 
@@ -67,6 +76,7 @@ private:
     std::vector<FontFace*> m_faces;  // opened lazily; not owned
     std::vector<bool> m_tried;
     int m_em;
+    bool m_fixedPitch;
     TEXTMETRIC m_metrics{};
     std::unordered_map<char32_t, Mapped> m_map;
 };

@@ -10,15 +10,16 @@ GlyphCache& GlyphCache::Instance()
     return cache;
 }
 
-std::shared_ptr<const GlyphImage> GlyphCache::Get(FontFace& face, int pixelSize, unsigned glyphIndex, bool withImage)
+std::shared_ptr<const GlyphImage> GlyphCache::Get(
+    FontFace& face, int pixelSize, unsigned glyphIndex, bool withImage, const GlyphFit& fit)
 {
-    Key key{face.Id(), pixelSize, glyphIndex};
+    Key key{face.Id(), pixelSize, glyphIndex, fit};
     auto it = m_entries.find(key);
     if (it != m_entries.end() && (it->second->rendered || !withImage)) {
         return it->second;
     }
 
-    auto glyph = std::make_shared<const GlyphImage>(face.Render(pixelSize, glyphIndex, withImage));
+    auto glyph = std::make_shared<const GlyphImage>(face.Render(pixelSize, glyphIndex, withImage, fit));
     std::size_t bytes = glyph->coverage.size();
     if (m_bytes + bytes > kByteBudget) {
         Clear();

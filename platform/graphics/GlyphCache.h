@@ -1,9 +1,10 @@
-// Rasterised glyphs kept between draws, keyed by (face, pixel size, glyph index), so that
-// redrawing the same text costs only the blending.
+// Rasterised glyphs kept between draws, keyed by (face, pixel size, glyph index, fit), so
+// that redrawing the same text costs only the blending.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,16 @@ struct GlyphImage {
     std::vector<std::uint8_t> coverage;  // height rows of width bytes, 0..255
 };
 
+// How a glyph is fitted to a fixed-pitch cell: narrowed horizontally by xScale (16.16 fixed
+// point, never above 1.0), moved right by shift (1/64 pixel) and given the cell's width as
+// its advance. The default draws the glyph as its face does.
+struct GlyphFit {
+    std::int32_t xScale = 0x10000;
+    std::int32_t shift = 0;
+    int advance = -1;  // whole pixels; negative: the glyph's own advance
+    bool operator==(const GlyphFit&) const = default;
+};
+
 class GlyphCache {
 public:
     // The cache every font shares.
@@ -31,7 +42,8 @@ public:
 
     // The glyph, with its coverage image when withImage. The pointer stays valid after later
     // calls even if the cache drops the entry meanwhile.
-    std::shared_ptr<const GlyphImage> Get(FontFace& face, int pixelSize, unsigned glyphIndex, bool withImage);
+    std::shared_ptr<const GlyphImage> Get(
+        FontFace& face, int pixelSize, unsigned glyphIndex, bool withImage, const GlyphFit& fit = {});
 
     std::size_t Bytes() const { return m_bytes; }
     std::size_t Size() const { return m_entries.size(); }
@@ -46,6 +58,7 @@ private:
         int face;
         int pixelSize;
         unsigned glyph;
+        GlyphFit fit;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -53,7 +66,9 @@ private:
         {
             std::uint64_t v = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.face)) << 48)
                 ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.pixelSize)) << 32) ^ k.glyph;
-            return std::hash<std::uint64_t>{}(v);
+            std::uint64_t f = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.fit.xScale)) << 32)
+                ^ static_cast<std::uint32_t>(k.fit.shift) ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.fit.advance)) << 16);
+            return std::hash<std::uint64_t>{}(v) ^ (std::hash<std::uint64_t>{}(f) * 31);
         }
     };
 

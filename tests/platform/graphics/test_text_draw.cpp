@@ -3,6 +3,7 @@
 #include "platform/api/Gdi.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/FontObject.h"
 #include "platform/graphics/GdiObject.h"
 #include "platform/graphics/Region.h"
 #include "platform/graphics/Surface.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -38,7 +40,10 @@ protected:
         m_surface->TakeDamage();
     }
 
-    void TearDown() override
+    void TearDown() override { Close(); }
+
+    // Gives back the surface's DC and font; a test may Open again afterwards.
+    void Close()
     {
         if (m_dc) {
             DeleteDC(m_dc);
@@ -46,6 +51,8 @@ protected:
         if (m_font) {
             DeleteObject(m_font);
         }
+        m_dc = nullptr;
+        m_font = nullptr;
         EXPECT_EQ(LiveObjectCounts(), m_before) << "every object created here is given back";
     }
 
@@ -196,6 +203,95 @@ TEST_F(TextSurface, ThreeHundredTwentyPointSpaceSeven)
         }
     }
     EXPECT_TRUE(solid) << "stroke interiors are the text colour";
+}
+
+// The display face is fixed-pitch and its stand-in wider: every number text must keep the
+// named face's width, or the popup's word-wrapped label breaks "12" into "1" and "2" and the
+// big-number button clips its text.
+TEST_F(TextSurface, NumberTextsFitTheirWindowsInTheDisplayFace)
+{
+    struct Case {
+        int tenths;
+        int width;  // of the window the number is drawn in
+        int height;
+        UINT format;
+    };
+    for (const Case& c : {Case{3200, 544, 443, DT_CENTER | DT_WORDBREAK},
+             Case{850, 144, 120, DT_CENTER | DT_VCENTER | DT_SINGLELINE}}) {
+        Open(c.width, c.height, c.tenths, kDisplayFace);
+        TEXTMETRIC tm{};
+        GetTextMetrics(m_dc, &tm);
+        const int em = FontInstanceOf(m_font).EmPixels();
+        int widest = 0;
+        for (int n = 1; n <= 75; ++n) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%2d", n);
+            SIZE extent{};
+            ASSERT_TRUE(GetTextExtentPoint32(m_dc, text, 2, &extent));
+            EXPECT_EQ(extent.cx, 2 * ((em + 1) / 2)) << "every half-width character is half the em: " << text;
+            widest = std::max(widest, static_cast<int>(extent.cx));
+
+            RECT measured{0, 0, c.width, c.height};
+            EXPECT_EQ(DrawText(m_dc, text, 2, &measured, c.format | DT_CALCRECT), tm.tmHeight) << "one line: " << text;
+            EXPECT_EQ(measured.right, extent.cx) << text;
+
+            m_surface->Fill(kWhite);
+            RECT rect{0, 0, c.width, c.height};
+            DrawText(m_dc, text, 2, &rect, c.format | DT_NOCLIP);
+            const RECT ink = Changed(kWhite);
+            ASSERT_FALSE(Empty(ink)) << text;
+            const int cellLeft = (c.width - extent.cx) / 2;
+            EXPECT_GE(ink.left, cellLeft) << "the ink stays in the measured cells: " << text;
+            EXPECT_LE(ink.right, cellLeft + extent.cx) << text;
+            if (HasFailure()) {
+                break;  // the first number that fails tells enough
+            }
+        }
+        EXPECT_LE(widest, c.width) << c.tenths;
+        Close();
+    }
+}
+
+// The stand-in's glyphs are narrowed to the display face's cells only when the display face
+// is asked for: the same face asked for by its own name keeps its widths, whichever is drawn
+// first, and full-width characters take the whole em.
+TEST_F(TextSurface, NarrowedGlyphsAreKeptApartFromTheFacesOwn)
+{
+    Open(700, 460, 3200, kDisplayFace);
+    HFONT own = CreatePointFont(3200, "RocknRoll One");
+    ASSERT_EQ(FontInstanceOf(own).PrimaryFamily(), FontInstanceOf(m_font).PrimaryFamily());
+    auto inkWidth = [this](HFONT font) {
+        SelectObject(m_dc, font);
+        m_surface->Fill(kWhite);
+        RECT rect{0, 0, 700, 460};
+        DrawText(m_dc, "0", 1, &rect, DT_LEFT | DT_SINGLELINE);
+        const RECT ink = Changed(kWhite);
+        return ink.right - ink.left;
+    };
+    const int ownFirst = inkWidth(own);
+    const int narrowed = inkWidth(m_font);
+    EXPECT_LT(narrowed, ownFirst);
+    EXPECT_LE(narrowed, (FontInstanceOf(m_font).EmPixels() + 1) / 2);
+    EXPECT_EQ(inkWidth(own), ownFirst) << "the narrowed glyph is cached apart from the face's own";
+    SIZE ownZero{};
+    GetTextExtentPoint32(m_dc, "0", 1, &ownZero);
+    EXPECT_GT(ownZero.cx, (FontInstanceOf(m_font).EmPixels() + 1) / 2) << "the stand-in is wider than the cell";
+
+    SelectObject(m_dc, m_font);
+    SIZE reach{};
+    GetTextExtentPoint32(m_dc, "\x83\x8A\x81\x5B\x83\x60", 6, &reach);  // リーチ
+    EXPECT_EQ(reach.cx, 3 * FontInstanceOf(m_font).EmPixels());
+    DeleteObject(own);
+}
+
+// "MS UI Gothic" is proportional, as its stand-in is.
+TEST_F(TextSurface, GuiFaceKeepsItsProportionalWidths)
+{
+    Open(200, 60, 90, "MS UI Gothic");
+    SIZE narrow{}, wide{};
+    GetTextExtentPoint32(m_dc, "i", 1, &narrow);
+    GetTextExtentPoint32(m_dc, "W", 1, &wide);
+    EXPECT_LT(narrow.cx, wide.cx);
 }
 
 TEST_F(TextSurface, ClippedToTheRectangleUnlessNoClip)
