@@ -6,13 +6,12 @@
 // the table (which SDL refuses) to index 0.
 #include "platform/graphics/BmpDecoder.h"
 
-#include <SDL.h>
-
 #include <climits>
 #include <cstring>
 #include <vector>
 
 #include "platform/api/Gdi.h"
+#include "platform/graphics/SdlImage.h"
 
 namespace plat::gfx {
 namespace {
@@ -154,33 +153,13 @@ std::optional<Surface> DecodeBmpFile(std::span<const std::uint8_t> file, bool ke
     const std::optional<std::vector<std::uint8_t>> clamped = ClampIndices(file, *layout);
     const std::span<const std::uint8_t> bytes = clamped ? std::span<const std::uint8_t>(*clamped) : file;
 
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw)
+    const SdlStreamPtr stream = ReadStreamOver(bytes);
+    if (!stream)
         return std::nullopt;
-    SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
-    if (!loaded)
+    const SdlSurfacePtr loaded(SDL_LoadBMP_RW(stream.get(), 0));
+    if (!loaded || loaded->w != layout->width || loaded->h != layout->height)
         return std::nullopt;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb)
-        return std::nullopt;
-
-    std::optional<Surface> out;
-    if (argb->w == layout->width && argb->h == layout->height && SDL_LockSurface(argb) == 0) {
-        const bool alpha = keepAlpha && layout->bitCount == 32;
-        const std::uint32_t opaque = alpha ? 0u : 0xFF000000u;
-        out.emplace(argb->w, argb->h, alpha);
-        for (int y = 0; y < argb->h; ++y) {
-            const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                     static_cast<std::size_t>(y) * argb->pitch);
-            std::uint32_t* dst = out->Pixels() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out->Stride());
-            for (int x = 0; x < argb->w; ++x)
-                dst[x] = src[x] | opaque;
-        }
-        SDL_UnlockSurface(argb);
-    }
-    SDL_FreeSurface(argb);
-    return out;
+    return SurfaceFromSdl(*loaded, keepAlpha && layout->bitCount == 32 ? SdlAlpha::Keep : SdlAlpha::Drop);
 }
 
 }  // namespace plat::gfx

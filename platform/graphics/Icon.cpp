@@ -6,7 +6,6 @@
 // Icons are shared and never freed: one per resource, made on first use.
 #include "platform/graphics/Icon.h"
 
-#include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
@@ -18,6 +17,7 @@
 #include "platform/api/Resource.h"
 #include "platform/graphics/BmpDecoder.h"
 #include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/SdlImage.h"
 
 namespace plat::gfx {
 namespace {
@@ -56,28 +56,13 @@ void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
 
 std::optional<Surface> DecodePngEntry(std::span<const std::uint8_t> image)
 {
-    SDL_RWops* rw = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
-    if (!rw)
+    const SdlStreamPtr stream = ReadStreamOver(image);
+    if (!stream)
         return std::nullopt;
-    SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
+    const SdlSurfacePtr loaded(IMG_LoadPNG_RW(stream.get()));
     if (!loaded)
         return std::nullopt;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb)
-        return std::nullopt;
-    std::optional<Surface> out;
-    if (BitmapSizeIsSane(argb->w, argb->h) && SDL_LockSurface(argb) == 0) {
-        out.emplace(argb->w, argb->h, true);
-        for (int y = 0; y < argb->h; ++y)
-            std::memcpy(out->Pixels() + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w),
-                static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::size_t>(y) * argb->pitch,
-                static_cast<std::size_t>(argb->w) * 4);
-        SDL_UnlockSurface(argb);
-    }
-    SDL_FreeSurface(argb);
-    return out;
+    return SurfaceFromSdl(*loaded, SdlAlpha::Keep);
 }
 
 // One entry's image as a surface with alpha: the colour bitmap, made transparent where the
