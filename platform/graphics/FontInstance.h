@@ -50,7 +50,6 @@ public:
     FontInstance& operator=(const FontInstance&) = delete;
 
     int EmPixels() const { return m_em; }
-    bool FixedPitch() const { return m_fixedPitch; }
     const TEXTMETRIC& Metrics() const { return m_metrics; }
     // The family of the face that draws what it can, "" when no face could be opened.
     std::string PrimaryFamily() const;
