@@ -12,6 +12,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
 #include "skin/SkinDialog.h"
+#include "tests/skin/PaintedBitmap.h"
 
 namespace skintest {
 
@@ -48,8 +49,6 @@ struct Image {
 
 inline std::uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
-// A bitmap of the screen's format painted pixel by pixel.
-HBITMAP MakeBitmap(int width, int height, const std::function<COLORREF(int, int)>& colour);
 // The pixels of a bitmap.
 Image ReadPixels(HBITMAP hBitmap);
 // Sends WM_ERASEBKGND to the window with an off-screen DC of width x height whose background
