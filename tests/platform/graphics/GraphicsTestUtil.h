@@ -2,6 +2,8 @@
 // own resource files, and a check that a test gives back every object it took.
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,9 +36,11 @@ inline std::filesystem::path SourceDir()
     return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
 }
 
+// One folder per process: ctest runs the cases of one binary side by side, and two cases that
+// made the same file in one shared folder would read each other's half-written output.
 inline std::filesystem::path ScratchDir()
 {
-    auto dir = std::filesystem::path(::testing::TempDir()) / "bingo_graphics";
+    auto dir = std::filesystem::path(::testing::TempDir()) / ("bingo_graphics_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }

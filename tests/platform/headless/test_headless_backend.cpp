@@ -1,6 +1,7 @@
 // The headless backend on its own: virtual time, scripted input, presented pixels, captures.
 
 #include <filesystem>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST(HeadlessBackendTest, PresentCopiesOnlyTheDirtyRectanglesAndCapturesThem)
     EXPECT_EQ(backend.PixelAt(id, 0, 0), 0u) << "outside the dirty area: never presented";
     EXPECT_EQ(backend.PixelAt(id, 4, 0), std::nullopt);
 
-    const std::string path = (std::filesystem::temp_directory_path() / "headless_capture.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("headless_capture_" + std::to_string(::getpid()) + ".png")).string();
     ASSERT_TRUE(backend.CapturePng(id, path));
     auto read = plat::gfx::ReadPng(path);
     ASSERT_TRUE(read.has_value());
