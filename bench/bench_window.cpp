@@ -80,7 +80,7 @@ void BM_RouletteFrame(benchmark::State& state)
     UpdateWindow(dialog);
     Sleep(0);
     int n = 0;
-    char text[3];
+    char text[12];  // room for any int, so the compiler sees no truncation
     for (auto _ : state) {
         const int number = n++ % 75 + 1;
         std::snprintf(text, sizeof text, "%2d", number);
