@@ -4,18 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <deque>
-#include <functional>
 
 #include "app/res/resource.h"
 #include "platform/framework/Afx.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/support/IdleSteps.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Step = std::function<bool()>;
 
 // Runs the program once with these steps taken as it waits for input.
 class Session {
@@ -24,23 +22,14 @@ public:
     {
         plat::window::InstallBackend(&m_backend);
         plat::window::ResetWindowSystem();
-        m_backend.SetIdleHandler([this]() {
-            if (m_steps.empty()) {
-                return false;
-            }
-            Step step = std::move(m_steps.front());
-            m_steps.pop_front();
-            return step();
-        });
     }
     ~Session()
     {
-        m_backend.SetIdleHandler(nullptr);
         plat::window::ResetWindowSystem();
         plat::window::InstallBackend(nullptr);
     }
 
-    void Then(Step step) { m_steps.push_back(std::move(step)); }
+    void Then(bingo::test::IdleSteps::Step step) { m_steps.Then(std::move(step)); }
     int Run() { return AfxWinMain(); }
 
     void Click(int id)
@@ -52,7 +41,7 @@ public:
     }
 
     plat::headless::HeadlessBackend m_backend;
-    std::deque<Step> m_steps;
+    bingo::test::IdleSteps m_steps{m_backend};
 };
 
 void BM_WholeGame(benchmark::State& state)

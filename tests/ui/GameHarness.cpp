@@ -32,19 +32,10 @@ void GameFixture::SetUp()
     plat::window::SetTraceObserver(this);
     m_start = plat::gfx::LiveObjectCounts();
     m_startWindows = plat::window::WindowCount();
-    m_backend.SetIdleHandler([this]() {
-        if (m_steps.empty()) {
-            return false;
-        }
-        Step step = std::move(m_steps.front());
-        m_steps.pop_front();
-        return step();
-    });
 }
 
 void GameFixture::TearDown()
 {
-    m_backend.SetIdleHandler(nullptr);
     plat::window::SetTraceObserver(nullptr);
     plat::window::ResetWindowSystem();
     plat::window::InstallBackend(nullptr);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/window/Trace.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/support/IdleSteps.h"
 
 namespace gametest {
 
@@ -51,8 +51,8 @@ protected:
 
     // A step runs when the program waits; it posts input (or checks) and returns false to say
     // that no input will ever come again.
-    using Step = std::function<bool()>;
-    void Then(Step step) { m_steps.push_back(std::move(step)); }
+    using Step = bingo::test::IdleSteps::Step;
+    void Then(Step step) { m_steps.Then(std::move(step)); }
     // Runs the program through the framework's entry; returns its exit status.
     int RunProgram();
 
@@ -74,7 +74,7 @@ protected:
 
     plat::headless::HeadlessBackend m_backend{kTick};
     std::vector<Event> m_events;
-    std::deque<Step> m_steps;
+    bingo::test::IdleSteps m_steps{m_backend};
     plat::gfx::ObjectCounts m_start;
     std::size_t m_startWindows = 0;
 };

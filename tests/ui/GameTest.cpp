@@ -260,7 +260,7 @@ TEST_F(Game, ThePopupClosesEveryWayAndHoldsTheMainWindow)
             return true;
         });
         EXPECT_EQ(RunProgram(), 0);
-        m_steps.clear();
+        m_steps.Clear();
         EXPECT_EQ(Filter(TraceKind::Create, kPopup, -1).size(), 1u);
         EXPECT_EQ(Filter(TraceKind::Destroy, kPopup, -1).size(), 1u);
     }

@@ -109,7 +109,7 @@ TEST_F(Opening, EscapeAndTheCloseBoxEndTheProgram)
             return false;
         });
         EXPECT_EQ(RunProgram(), 0);
-        m_steps.clear();
+        m_steps.Clear();
         EXPECT_TRUE(Filter(TraceKind::Create, IDD_ANNOUNCE, -1).empty());
         EXPECT_EQ(Filter(TraceKind::Destroy, IDD_BINGO_DIALOG, -1).size(), 1u);
         EXPECT_EQ(plat::window::WindowCount(), m_startWindows);
