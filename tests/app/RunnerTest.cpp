@@ -1,63 +1,24 @@
 // The program end to end through bingo-headless: scripts in, exit status and trace out.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "logic/CallerState.h"
 #include "platform/runtime/Clock.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string trace;
-    std::string err;
-};
+using RunResult = bingo::test::ProgramRun;
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class Runner : public ::testing::Test {
+class Runner : public bingo::test::ProgramRunFixture {
 protected:
-    void SetUp() override
-    {
-        char dir[] = "/tmp/bingo-runner-XXXXXX";
-        ASSERT_NE(::mkdtemp(dir), nullptr);
-        m_dir = dir;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
     RunResult Play(const std::string& script, unsigned tick)
     {
-        const std::string scriptPath = m_dir + "/script";
-        const std::string tracePath = m_dir + "/trace";
-        const std::string errPath = m_dir + "/err";
-        std::ofstream(scriptPath, std::ios::binary) << script;
-        std::remove(tracePath.c_str());
-        const std::string command = std::string("'") + BINGO_HEADLESS_PATH + "' --tick " + std::to_string(tick) +
-            " --script '" + scriptPath + "' --trace '" + tracePath + "' 2>'" + errPath + "'";
-        const int raw = std::system(command.c_str());
-        RunResult run;
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.trace = ReadFile(tracePath);
-        run.err = ReadFile(errPath);
-        return run;
+        return RunProgram(BINGO_HEADLESS_PATH, script, "--tick " + std::to_string(tick), bingo::test::ScriptFrom::File);
     }
-
-    std::string m_dir;
 };
 
 // The values of one field of the trace lines that match a pattern, in order.

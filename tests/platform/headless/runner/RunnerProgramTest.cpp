@@ -1,58 +1,22 @@
 // bingo-headless itself, run as a user would run it: exit status, standard error, trace file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <string_view>
+
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using Outcome = bingo::test::ProgramRun;
 
-struct Outcome {
-    int status = -1;
-    std::string err;
-    std::string trace;
-};
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class RunnerProgram : public ::testing::Test {
+class RunnerProgram : public bingo::test::ProgramRunFixture {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("bingo_runner_" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     // Runs the program with the script on standard input and the given extra arguments.
     Outcome Run(std::string_view script, const std::string& args = "")
     {
-        const fs::path in = m_dir / "script.txt", err = m_dir / "err.txt", trace = m_dir / "trace.jsonl";
-        std::ofstream(in, std::ios::binary) << script;
-        const std::string command = std::string("'") + BINGO_HEADLESS + "' --trace '" + trace.string() + "' " + args +
-                                    " < '" + in.string() + "' 2> '" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        Outcome out;
-        out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        out.err = ReadAll(err);
-        out.trace = ReadAll(trace);
-        return out;
+        return RunProgram(BINGO_HEADLESS, script, args, bingo::test::ScriptFrom::StandardInput);
     }
-
-    fs::path m_dir;
 };
 
 TEST_F(RunnerProgram, EndsWithStatusZeroOnEscapeOrWhenTheScriptRunsOut)
