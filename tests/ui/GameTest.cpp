@@ -24,9 +24,20 @@ std::string RemainingText(int left)
     return std::string(s);
 }
 
+// Whether the event is of this kind, on this window and of this control (any control for -1).
 bool Is(const Event& e, TraceKind kind, UINT win, int id)
 {
-    return e.kind == kind && e.win == win && e.id == id;
+    return e.kind == kind && e.win == win && (id < 0 || e.id == id);
+}
+// The same test as a predicate for the searches over a draw's events.
+auto IsOf(TraceKind kind, UINT win, int id)
+{
+    return [=](const Event& e) { return Is(e, kind, win, id); };
+}
+// And for an enable or visible event, whether it switched the control on or off.
+auto IsOf(TraceKind kind, UINT win, int id, bool on)
+{
+    return [=](const Event& e) { return Is(e, kind, win, id) && e.on == on; };
 }
 
 // The events of one draw: from START being disabled to just before it is disabled again.
@@ -44,7 +55,33 @@ std::vector<std::vector<Event>> SplitByDraw(const std::vector<Event>& events)
     return draws;
 }
 
-class Game : public GameFixture {};
+class Game : public GameFixture {
+protected:
+    // Steps that press a key, or click a control of the active window; given a template, they
+    // first check that input reaches the window made from it.
+    void ThenKey(UINT vk, UINT active = 0)
+    {
+        Then([this, vk, active] {
+            if (active != 0) {
+                EXPECT_EQ(ActiveTemplate(), active);
+            }
+            Key(vk);
+            return true;
+        });
+    }
+    void ThenClick(int id, UINT active = 0)
+    {
+        Then([this, id, active] {
+            if (active != 0) {
+                EXPECT_EQ(ActiveTemplate(), active);
+            }
+            ClickControl(id);
+            return true;
+        });
+    }
+
+    std::size_t PopupsCreated() const { return Filter(TraceKind::Create, kPopup, -1).size(); }
+};
 
 TEST_F(Game, AWholeGameFromAFixedTick)
 {
@@ -56,20 +93,9 @@ TEST_F(Game, AWholeGameFromAFixedTick)
         ClickControl(IDC_START);
         return true;
     });
-    Then([this] {
-        EXPECT_EQ(ActiveTemplate(), kMain);
-        ClickControl(IDC_REACH);
-        return true;
-    });
-    Then([this] {
-        EXPECT_EQ(ActiveTemplate(), kPopup);
-        ClickControl(IDC_ANNOUNCE_TEXT);
-        return true;
-    });
-    Then([this] {
-        Key(VK_ESCAPE);
-        return true;
-    });
+    ThenClick(IDC_REACH, kMain);
+    ThenClick(IDC_ANNOUNCE_TEXT, kPopup);
+    ThenKey(VK_ESCAPE);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(plat::gfx::LiveObjectCounts(), m_start);
 
@@ -80,9 +106,9 @@ TEST_F(Game, AWholeGameFromAFixedTick)
         SCOPED_TRACE(testing::Message() << "draw " << k + 1);
         const std::vector<Event>& d = draws[k];
         const int number = expected.order[k];
-        const auto popupCreate = std::find_if(d.begin(), d.end(), [](const Event& e) { return Is(e, TraceKind::Create, kPopup, 0) || (e.kind == TraceKind::Create && e.win == kPopup); });
+        const auto popupCreate = std::find_if(d.begin(), d.end(), IsOf(TraceKind::Create, kPopup, -1));
         ASSERT_NE(popupCreate, d.end());
-        const auto popupDestroy = std::find_if(popupCreate, d.end(), [](const Event& e) { return e.kind == TraceKind::Destroy && e.win == kPopup; });
+        const auto popupDestroy = std::find_if(popupCreate, d.end(), IsOf(TraceKind::Destroy, kPopup, -1));
         ASSERT_NE(popupDestroy, d.end());
 
         // The roulette: each frame's number on the big display, its button lit for its dwell.
@@ -93,8 +119,8 @@ TEST_F(Game, AWholeGameFromAFixedTick)
             }
             const int shown = std::stoi(it->text);
             const int id = IDC_NUMBER_FIRST + shown - 1;
-            const auto on = std::find_if(it, popupCreate, [&](const Event& e) { return Is(e, TraceKind::Enable, kMain, id) && e.on; });
-            const auto off = std::find_if(on, popupCreate, [&](const Event& e) { return Is(e, TraceKind::Enable, kMain, id) && !e.on; });
+            const auto on = std::find_if(it, popupCreate, IsOf(TraceKind::Enable, kMain, id, true));
+            const auto off = std::find_if(on, popupCreate, IsOf(TraceKind::Enable, kMain, id, false));
             ASSERT_NE(off, popupCreate) << "frame " << shown << " never went dark";
             frames.push_back({shown, static_cast<int>(off->t - on->t)});
             // Still to come, and never the drawn number or the four after it.
@@ -110,25 +136,25 @@ TEST_F(Game, AWholeGameFromAFixedTick)
 
         // The reveal: 20-point Arial, then lit for good.
         const int id = IDC_NUMBER_FIRST + number - 1;
-        const auto font = std::find_if(d.begin(), popupCreate, [&](const Event& e) { return Is(e, TraceKind::Font, kMain, id); });
+        const auto font = std::find_if(d.begin(), popupCreate, IsOf(TraceKind::Font, kMain, id));
         ASSERT_NE(font, popupCreate);
         EXPECT_EQ(font->text, FACE_ARIAL);
         EXPECT_EQ(font->tenths, 200);
-        const auto lit = std::find_if(font, popupCreate, [&](const Event& e) { return Is(e, TraceKind::Enable, kMain, id); });
+        const auto lit = std::find_if(font, popupCreate, IsOf(TraceKind::Enable, kMain, id));
         ASSERT_NE(lit, popupCreate);
         EXPECT_TRUE(lit->on);
         EXPECT_TRUE(revealed.insert(number).second) << number << " came twice";
 
         // The popup: the number text in 320 points; the big display waits for it to close.
-        const auto popupFont = std::find_if(popupCreate, popupDestroy, [](const Event& e) { return Is(e, TraceKind::Font, kPopup, IDC_ANNOUNCE_TEXT); });
+        const auto popupFont = std::find_if(popupCreate, popupDestroy, IsOf(TraceKind::Font, kPopup, IDC_ANNOUNCE_TEXT));
         ASSERT_NE(popupFont, popupDestroy);
         EXPECT_EQ(popupFont->text, FACE_DISPLAY);
         EXPECT_EQ(popupFont->tenths, 3200);
-        const auto popupText = std::find_if(popupCreate, popupDestroy, [](const Event& e) { return Is(e, TraceKind::Text, kPopup, IDC_ANNOUNCE_TEXT); });
+        const auto popupText = std::find_if(popupCreate, popupDestroy, IsOf(TraceKind::Text, kPopup, IDC_ANNOUNCE_TEXT));
         ASSERT_NE(popupText, popupDestroy);
         EXPECT_EQ(popupText->text, NumberText(number));
-        EXPECT_TRUE(std::none_of(popupCreate, popupDestroy, [](const Event& e) { return Is(e, TraceKind::Text, kMain, IDC_BIG_NUMBER); }));
-        const auto big = std::find_if(popupDestroy, d.end(), [](const Event& e) { return Is(e, TraceKind::Text, kMain, IDC_BIG_NUMBER); });
+        EXPECT_TRUE(std::none_of(popupCreate, popupDestroy, IsOf(TraceKind::Text, kMain, IDC_BIG_NUMBER)));
+        const auto big = std::find_if(popupDestroy, d.end(), IsOf(TraceKind::Text, kMain, IDC_BIG_NUMBER));
         ASSERT_NE(big, d.end());
         EXPECT_EQ(big->text, NumberText(number));
 
@@ -141,7 +167,7 @@ TEST_F(Game, AWholeGameFromAFixedTick)
         EXPECT_EQ(remaining[2].kind, TraceKind::Text);
         EXPECT_EQ(remaining[2].text, RemainingText(75 - k - 1));
 
-        const bool reenabled = std::any_of(popupDestroy, d.end(), [](const Event& e) { return Is(e, TraceKind::Enable, kMain, IDC_START) && e.on; });
+        const bool reenabled = std::any_of(popupDestroy, d.end(), IsOf(TraceKind::Enable, kMain, IDC_START, true));
         EXPECT_EQ(reenabled, k < 74);
         const bool gameOver = std::any_of(popupDestroy, d.end(), [](const Event& e) { return Is(e, TraceKind::Text, kMain, IDC_TITLE) && e.text == TEXT_TITLE_GAME_OVER; });
         EXPECT_EQ(gameOver, k == 74);
@@ -155,7 +181,7 @@ TEST_F(Game, AWholeGameFromAFixedTick)
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(titles[0].text, TEXT_TITLE_GAME_OVER);
     EXPECT_EQ(titles[1].text, TEXT_TITLE_REACH);
-    EXPECT_EQ(Filter(TraceKind::Create, kPopup, -1).size(), 76u);
+    EXPECT_EQ(PopupsCreated(), 76u);
     const std::vector<Event> popupFonts = Filter(TraceKind::Font, kPopup, IDC_ANNOUNCE_TEXT);
     ASSERT_EQ(popupFonts.size(), 76u);
     EXPECT_EQ(popupFonts.back().tenths, 1200);
@@ -178,20 +204,10 @@ const Announcement kAnnouncements[] = {
 TEST_F(Game, AnnouncementsBeforeTheFirstDraw)
 {
     for (const Announcement& a : kAnnouncements) {
-        Then([this, a] {
-            ClickControl(a.id);
-            return true;
-        });
-        Then([this] {
-            EXPECT_EQ(ActiveTemplate(), kPopup);
-            ClickControl(IDC_ANNOUNCE_TEXT);
-            return true;
-        });
+        ThenClick(a.id);
+        ThenClick(IDC_ANNOUNCE_TEXT, kPopup);
     }
-    Then([this] {
-        Key(VK_ESCAPE);
-        return true;
-    });
+    ThenKey(VK_ESCAPE);
     EXPECT_EQ(RunProgram(), 0);
 
     const std::vector<Event> titles = Filter(TraceKind::Text, kMain, IDC_TITLE);
@@ -261,7 +277,7 @@ TEST_F(Game, ThePopupClosesEveryWayAndHoldsTheMainWindow)
         });
         EXPECT_EQ(RunProgram(), 0);
         m_steps.Clear();
-        EXPECT_EQ(Filter(TraceKind::Create, kPopup, -1).size(), 1u);
+        EXPECT_EQ(PopupsCreated(), 1u);
         EXPECT_EQ(Filter(TraceKind::Destroy, kPopup, -1).size(), 1u);
     }
 }
@@ -269,27 +285,18 @@ TEST_F(Game, ThePopupClosesEveryWayAndHoldsTheMainWindow)
 // Tab once to START; then Space draws and Enter closes the popup, 75 times.
 TEST_F(Game, AWholeGameByKeysAlone)
 {
-    Then([this] {
-        Key(VK_TAB);
-        return true;
-    });
+    ThenKey(VK_TAB);
     for (int draw = 0; draw < CallerState::NUMBER_COUNT; ++draw) {
-        Then([this] {
-            Key(VK_SPACE);
-            return true;
-        });
+        ThenKey(VK_SPACE);
         Then([this, draw] {
             EXPECT_EQ(ActiveTemplate(), kPopup) << "draw " << draw + 1;
             Key(VK_RETURN);
             return true;
         });
     }
-    Then([this] {
-        Key(VK_ESCAPE);
-        return true;
-    });
+    ThenKey(VK_ESCAPE);
     EXPECT_EQ(RunProgram(), 0);
-    EXPECT_EQ(Filter(TraceKind::Create, kPopup, -1).size(), 75u);
+    EXPECT_EQ(PopupsCreated(), 75u);
     const std::vector<Event> remaining = Filter(TraceKind::Text, kMain, IDC_REMAINING);
     ASSERT_FALSE(remaining.empty());
     EXPECT_EQ(remaining.back().text, RemainingText(0));
@@ -313,18 +320,10 @@ TEST_F(Game, InputDuringTheRouletteStartsNothing)
         m_backend.PostInputAt(now + 410, HeadlessBackend::KeyEvent(InputKind::KeyUp, id, VK_SPACE));
         return true;
     });
-    Then([this] {
-        EXPECT_EQ(ActiveTemplate(), kPopup);
-        ClickControl(IDC_ANNOUNCE_TEXT);
-        return true;
-    });
-    Then([this] {
-        EXPECT_EQ(ActiveTemplate(), kMain);
-        Key(VK_ESCAPE);
-        return true;
-    });
+    ThenClick(IDC_ANNOUNCE_TEXT, kPopup);
+    ThenKey(VK_ESCAPE, kMain);
     EXPECT_EQ(RunProgram(), 0);
-    EXPECT_EQ(Filter(TraceKind::Create, kPopup, -1).size(), 1u);
+    EXPECT_EQ(PopupsCreated(), 1u);
     EXPECT_EQ(SplitByDraw(m_events).size(), 1u);
 }
 
@@ -342,10 +341,7 @@ TEST_F(Game, AHundredPopupsGiveEverythingBack)
             ClickControl(kAnnouncements[i % 3].id);
             return true;
         });
-        Then([this] {
-            ClickControl(IDC_ANNOUNCE_TEXT);
-            return true;
-        });
+        ThenClick(IDC_ANNOUNCE_TEXT);
     }
     Then([this, &afterFirst, &windowsAfterFirst] {
         EXPECT_EQ(plat::gfx::LiveObjectCounts(), afterFirst);
@@ -354,7 +350,7 @@ TEST_F(Game, AHundredPopupsGiveEverythingBack)
         return true;
     });
     EXPECT_EQ(RunProgram(), 0);
-    EXPECT_EQ(Filter(TraceKind::Create, kPopup, -1).size(), 100u);
+    EXPECT_EQ(PopupsCreated(), 100u);
     EXPECT_EQ(plat::gfx::LiveObjectCounts(), m_start);
     EXPECT_EQ(plat::window::WindowCount(), m_startWindows);
 }
