@@ -58,20 +58,41 @@ RECT Intersection(const RECT& a, const RECT& b)
 
 bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-// Copies the destination rectangle r (target coordinates) from the source, whose pixel
-// (sx, sy) lands on destination (dx, dy).
-void CopyRect(Surface& to, const Surface& from, const RECT& r, int shiftX, int shiftY)
+// Copies one row of count pixels; the rows of a copy within one surface may overlap.
+void CopyRow(std::uint32_t* out, const std::uint32_t* in, std::size_t count)
 {
+    std::memmove(out, in, count * sizeof(std::uint32_t));
+}
+
+// Copies the destination rectangle r (target coordinates) from the source, whose pixel
+// (x + shiftX, y + shiftY) lands on destination (x, y). The source may be the destination:
+// rows are then taken in the order that reads each before it is overwritten.
+void CopyRect(Surface& to, Surface& from, const RECT& r, int shiftX, int shiftY)
+{
+    const int rows = r.bottom - r.top;
     const std::size_t count = static_cast<std::size_t>(r.right - r.left);
-    std::uint32_t* out = to.Pixels() + static_cast<std::size_t>(r.top) * static_cast<std::size_t>(to.Stride()) + r.left;
-    const std::uint32_t* in = from.Pixels() +
-                              static_cast<std::size_t>(r.top + shiftY) * static_cast<std::size_t>(from.Stride()) +
-                              r.left + shiftX;
-    for (int y = r.top; y < r.bottom; ++y) {
-        std::copy_n(in, count, out);
-        out += to.Stride();
-        in += from.Stride();
+    const std::size_t toStride = static_cast<std::size_t>(to.Stride());
+    const std::size_t fromStride = static_cast<std::size_t>(from.Stride());
+    // Every pixel of r is written, so the destination need not put them in place first.
+    std::uint32_t* base = &to == &from ? to.RowsUpTo(std::max(r.bottom, r.bottom + shiftY)) : to.PixelsToOverwrite(r);
+    std::uint32_t* out = base + static_cast<std::size_t>(r.top) * toStride + static_cast<std::size_t>(r.left);
+    const std::uint32_t* in = from.RowsUpTo(r.bottom + shiftY) + static_cast<std::size_t>(r.top + shiftY) * fromStride +
+                              static_cast<std::size_t>(r.left + shiftX);
+    if (count == toStride && count == fromStride) {
+        // Whole rows of equally wide surfaces: one block.
+        std::memmove(out, in, count * static_cast<std::size_t>(rows) * sizeof(std::uint32_t));
+        return;
     }
+    if (&to == &from && shiftY < 0) {
+        // The source lies above: from the bottom row up.
+        out += static_cast<std::size_t>(rows - 1) * toStride;
+        in += static_cast<std::size_t>(rows - 1) * fromStride;
+        for (int y = 0; y < rows; ++y, out -= toStride, in -= fromStride)
+            CopyRow(out, in, count);
+        return;
+    }
+    for (int y = 0; y < rows; ++y, out += toStride, in += fromStride)
+        CopyRow(out, in, count);
 }
 
 }  // namespace
@@ -96,30 +117,25 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
     if (IsEmptyRect(bounded))
         return TRUE;
     RECT simple{};
-    Region area;
     if (d->SimpleClip(simple)) {
         // One clip rectangle, the usual case: no region arithmetic per copy.
         const RECT r = Intersection(simple, bounded);
         if (IsEmptyRect(r))
             return TRUE;
-        area.SetRect(r);
-    } else {
-        area = d->EffectiveClip();
-        area.Intersect(bounded);
-        if (area.IsEmpty())
-            return TRUE;
-    }
-    // pixman gives no result for overlapping copies: copy out a source that is the destination.
-    SourceImage source = PrepareSource(*ss, *ds);
-    if (area.RectCount() == 1) {
-        const RECT r = area.Bounds();
-        CopyRect(*ds, *source.surface, r, shiftX, shiftY);
+        CopyRect(*ds, *ss, r, shiftX, shiftY);
         ds->AddDamage(r);
-    } else {
-        for (const RECT& r : area.Rects())
-            CopyRect(*ds, *source.surface, r, shiftX, shiftY);
-        ds->AddDamage(area);
+        return TRUE;
     }
+    Region area = d->EffectiveClip();
+    area.Intersect(bounded);
+    if (area.IsEmpty())
+        return TRUE;
+    // Rectangles of one region may read what an earlier one wrote: copy out a source that is
+    // the destination.
+    SourceImage source = PrepareSource(*ss, *ds);
+    for (const RECT& r : area.Rects())
+        CopyRect(*ds, *source.surface, r, shiftX, shiftY);
+    ds->AddDamage(area);
     return TRUE;
 }
 

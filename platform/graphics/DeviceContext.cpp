@@ -39,6 +39,7 @@ DeviceContext::DeviceContext(Type type, Surface* target, POINT origin, Region ba
     if (m_type == Type::Memory) {
         m_defaultBitmap = StockBitmap();
         m_bitmap = m_defaultBitmap;
+        m_bitmapSurface = SurfaceOf(m_bitmap);
     }
     m_brush = static_cast<HBRUSH>(StockObject(WHITE_BRUSH));
 }
@@ -47,13 +48,6 @@ DeviceContext::~DeviceContext()
 {
     if (Bitmap* b = Lookup<Bitmap>(m_bitmap); b && b->selections > 0)
         --b->selections;
-}
-
-Surface* DeviceContext::Target()
-{
-    if (m_type == Type::Memory)
-        return SurfaceOf(m_bitmap);
-    return m_surface;
 }
 
 Region DeviceContext::EffectiveClip()
@@ -69,7 +63,7 @@ Region DeviceContext::EffectiveClip()
     return clip;
 }
 
-bool DeviceContext::SimpleClip(RECT& out)
+bool DeviceContext::ComputeSimpleClip(RECT& out)
 {
     Surface* s = Target();
     if (!s || s->IsEmpty()) {
@@ -85,11 +79,6 @@ bool DeviceContext::SimpleClip(RECT& out)
         return false;
     out = clip.Bounds();
     return true;
-}
-
-RECT DeviceContext::ToTarget(const RECT& r) const
-{
-    return RECT{r.left + m_origin.x, r.top + m_origin.y, r.right + m_origin.x, r.bottom + m_origin.y};
 }
 
 HBITMAP DeviceContext::SelectBitmap(HBITMAP bitmap)
@@ -110,6 +99,7 @@ HBITMAP DeviceContext::SelectBitmap(HBITMAP bitmap)
     if (!next->IsStock())
         ++next->selections;
     m_bitmap = bitmap;
+    m_bitmapSurface = &next->GetSurface();
     return old;
 }
 

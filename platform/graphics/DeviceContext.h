@@ -32,13 +32,21 @@ public:
     Type GetType() const { return m_type; }
 
     // The surface drawing lands on; null when there is none (an empty bitmap).
-    Surface* Target();
+    Surface* Target() { return m_type == Type::Memory ? m_bitmapSurface : m_surface; }
     POINT Origin() const { return m_origin; }
     // The clip in target coordinates: base clip, selected clip region and target bounds.
     Region EffectiveClip();
     // The clip as one rectangle (target coordinates) when it is one, for the copies that
     // need no region arithmetic; false when the clip has several rectangles.
-    bool SimpleClip(RECT& out);
+    bool SimpleClip(RECT& out)
+    {
+        // A memory DC without a selected clip region, the common case, is clipped by its bitmap.
+        if (m_type == Type::Memory && !m_userClip && m_bitmapSurface) {
+            out = m_bitmapSurface->Bounds();
+            return true;
+        }
+        return ComputeSimpleClip(out);
+    }
     // Base clip only (target coordinates).
     const Region& BaseClip() const { return m_baseClip; }
     void SetBaseClip(const Region& clip) { m_baseClip = clip; }
@@ -47,7 +55,10 @@ public:
     void SetUserClip(std::optional<Region> clip) { m_userClip = std::move(clip); }
 
     // Logical rectangle -> target coordinates.
-    RECT ToTarget(const RECT& logical) const;
+    RECT ToTarget(const RECT& r) const
+    {
+        return RECT{r.left + m_origin.x, r.top + m_origin.y, r.right + m_origin.x, r.bottom + m_origin.y};
+    }
 
     HBITMAP SelectedBitmap() const { return m_bitmap; }
     HFONT SelectedFont() const { return m_font; }
@@ -62,12 +73,16 @@ public:
     int bkMode = OPAQUE;
 
 private:
+    bool ComputeSimpleClip(RECT& out);
+
     Type m_type;
     Surface* m_surface;  // Surface/Screen DCs: not owned
     POINT m_origin;
     Region m_baseClip;   // Surface/Screen DCs; a memory DC's base clip is its bitmap
     std::optional<Region> m_userClip;
     HBITMAP m_bitmap = nullptr;
+    // The selected bitmap's surface: a selected bitmap is not deleted, so it stays valid.
+    Surface* m_bitmapSurface = nullptr;
     HBITMAP m_defaultBitmap = nullptr;  // owned by a memory DC, freed with it
     HFONT m_font = nullptr;
     HBRUSH m_brush = nullptr;

@@ -3,20 +3,78 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace plat::gfx {
+namespace {
 
-Surface::Surface(int width, int height, bool alpha) : m_alpha(alpha)
+// The pixels of the last few large surfaces freed, kept for the next surfaces of the same
+// sizes: the dialogs compose every erase in a new frame bitmap of the window's size, and a new
+// allocation that large comes from the kernel a page at a time, each page faulted in on first
+// write. A buffer taken from here holds an earlier surface's pixels; a new surface writes its
+// colour over them before anyone reads them (see m_readyRows).
+class SpareBuffers {
+public:
+    static constexpr std::size_t kMinCount = 16 * 1024;  // 64 KB; smaller ones are cheap to allocate
+
+    constexpr SpareBuffers() = default;
+    ~SpareBuffers() { s_closed = true; }
+
+    std::unique_ptr<std::uint32_t[]> Take(std::size_t count)
+    {
+        if (count >= kMinCount && !s_closed) {
+            std::lock_guard lock(m_mutex);
+            for (Slot& slot : m_slots) {
+                if (slot.count == count && slot.pixels) {
+                    slot.count = 0;
+                    return std::move(slot.pixels);
+                }
+            }
+        }
+        return std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    }
+
+    void Give(std::unique_ptr<std::uint32_t[]> pixels, std::size_t count)
+    {
+        if (count < kMinCount || s_closed)
+            return;
+        std::lock_guard lock(m_mutex);
+        // The newest buffer replaces the one given longest ago.
+        std::rotate(m_slots.rbegin(), m_slots.rbegin() + 1, m_slots.rend());
+        m_slots[0] = Slot{std::move(pixels), count};
+    }
+
+private:
+    struct Slot {
+        std::unique_ptr<std::uint32_t[]> pixels;
+        std::size_t count = 0;
+    };
+    // Surfaces that outlive this object at exit (statics of other files) free their own pixels.
+    static inline bool s_closed = false;
+    std::mutex m_mutex;
+    std::array<Slot, 2> m_slots{};
+};
+
+// Constant-initialised, so it is destroyed after every static that made a surface on first use.
+constinit SpareBuffers g_spare;
+
+std::size_t PixelCount(int width, int height)
+{
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+}  // namespace
+
+Surface::Surface(int width, int height, bool alpha) : m_alpha(alpha), m_restColour(alpha ? 0u : 0xFF000000u)
 {
     if (width <= 0 || height <= 0)
         return;
     m_width = width;
     m_height = height;
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    m_pixels = std::make_unique<std::uint32_t[]>(count);
-    if (!alpha)
-        std::fill_n(m_pixels.get(), count, 0xFF000000u);
+    m_pixels = g_spare.Take(PixelCount(width, height));
     m_image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, m_pixels.get(), width * 4);
 }
 
@@ -26,8 +84,15 @@ Surface::Surface(Surface&& other) noexcept
       m_alpha(other.m_alpha),
       m_pixels(std::move(other.m_pixels)),
       m_image(std::exchange(other.m_image, nullptr)),
-      m_damage(std::move(other.m_damage))
+      m_readyRows(std::exchange(other.m_readyRows, 0)),
+      m_bandBottom(std::exchange(other.m_bandBottom, 0)),
+      m_bandRight(std::exchange(other.m_bandRight, 0)),
+      m_restColour(other.m_restColour),
+      m_damage(std::move(other.m_damage)),
+      m_pendingDamage(std::move(other.m_pendingDamage)),
+      m_damageWhole(std::exchange(other.m_damageWhole, false))
 {
+    other.m_pendingDamage.clear();
 }
 
 Surface& Surface::operator=(Surface&& other) noexcept
@@ -39,8 +104,15 @@ Surface& Surface::operator=(Surface&& other) noexcept
         m_alpha = other.m_alpha;
         m_pixels = std::move(other.m_pixels);
         m_image = std::exchange(other.m_image, nullptr);
+        m_readyRows = std::exchange(other.m_readyRows, 0);
+        m_bandBottom = std::exchange(other.m_bandBottom, 0);
+        m_bandRight = std::exchange(other.m_bandRight, 0);
+        m_restColour = other.m_restColour;
         m_damage = std::move(other.m_damage);
         other.m_damage.SetEmpty();
+        m_pendingDamage = std::move(other.m_pendingDamage);
+        other.m_pendingDamage.clear();
+        m_damageWhole = std::exchange(other.m_damageWhole, false);
     }
     return *this;
 }
@@ -52,20 +124,87 @@ void Surface::Release()
     if (m_image)
         pixman_image_unref(static_cast<pixman_image_t*>(m_image));
     m_image = nullptr;
+    if (m_pixels)
+        g_spare.Give(std::move(m_pixels), PixelCount(m_width, m_height));
     m_pixels.reset();
     m_width = m_height = 0;
+    m_readyRows = m_bandBottom = m_bandRight = 0;
+    m_damage.SetEmpty();
+    m_pendingDamage.clear();
+    m_damageWhole = false;
+}
+
+void Surface::WriteRows(int bottom) const
+{
+    bottom = std::min(bottom, m_height);
+    if (bottom <= m_readyRows)
+        return;
+    const std::size_t row = static_cast<std::size_t>(m_width);
+    if (m_bandBottom > m_readyRows) {
+        // The band's columns that no copy reached.
+        for (int y = m_readyRows; y < m_bandBottom; ++y)
+            std::fill_n(m_pixels.get() + PixelCount(m_width, y) + static_cast<std::size_t>(m_bandRight),
+                row - static_cast<std::size_t>(m_bandRight), m_restColour);
+        m_readyRows = m_bandBottom;
+        m_bandRight = 0;
+    }
+    if (bottom > m_readyRows) {
+        // One row by stores, the rest as copies of the rows already written, doubling each
+        // time: large block copies write whole cache lines without reading them in first.
+        std::uint32_t* first = m_pixels.get() + PixelCount(m_width, m_readyRows);
+        const std::size_t total = PixelCount(m_width, bottom - m_readyRows);
+        std::fill_n(first, row, m_restColour);
+        for (std::size_t done = row; done < total;) {
+            const std::size_t block = std::min(done, total - done);
+            std::memcpy(first + done, first, block * sizeof(std::uint32_t));
+            done += block;
+        }
+        m_readyRows = bottom;
+    }
+    m_bandBottom = m_readyRows;
+}
+
+void Surface::PrepareOverwrite(const RECT& r)
+{
+    const bool bandOpen = m_bandBottom > m_readyRows;
+    if (bandOpen && r.top <= m_readyRows && r.bottom == m_bandBottom && r.left <= m_bandRight &&
+        r.right > m_bandRight) {
+        // The next copy along the band.
+        m_bandRight = r.right;
+    } else if (!bandOpen && r.left == 0 && r.top <= m_readyRows) {
+        // The first copy of a new band: its rows above r are in place already.
+        m_bandBottom = r.bottom;
+        m_bandRight = r.right;
+    } else {
+        // Anything else puts the rows in place first; r's own rows need not be, but putting
+        // rows above it in place one at a time would cost more than it saves.
+        WriteRows(r.bottom);
+        return;
+    }
+    if (m_bandRight >= m_width) {
+        m_readyRows = m_bandBottom;
+        m_bandRight = 0;
+    }
 }
 
 std::uint32_t Surface::Pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return 0;
-    return m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
+    if (y >= m_readyRows && (y >= m_bandBottom || x >= m_bandRight))
+        return m_restColour;
+    return m_pixels[PixelCount(m_width, y) + static_cast<std::size_t>(x)];
 }
 
 plat::display::PixelView Surface::View() const
 {
-    return plat::display::PixelView{m_pixels.get(), m_width, m_height, m_width};
+    return plat::display::PixelView{Pixels(), m_width, m_height, m_width};
+}
+
+void* Surface::NativeImage() const
+{
+    RowsUpTo(m_height);
+    return m_image;
 }
 
 void Surface::Fill(std::uint32_t argb) { Fill(Bounds(), argb); }
@@ -78,36 +217,76 @@ void Surface::Fill(const RECT& rect, std::uint32_t argb)
     const int bottom = std::min<int>(rect.bottom, m_height);
     if (right <= left || bottom <= top)
         return;
-    for (int y = top; y < bottom; ++y)
-        std::fill_n(m_pixels.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + left,
-            right - left, argb);
+    if (left == 0 && right == m_width && bottom == m_height) {
+        // Whole rows to the bottom: they become the rest, written when they are needed.
+        RowsUpTo(top);
+        m_readyRows = m_bandBottom = top;
+        m_bandRight = 0;
+        m_restColour = argb;
+    } else {
+        std::uint32_t* pixels = PixelsToOverwrite(RECT{left, top, right, bottom});
+        for (int y = top; y < bottom; ++y)
+            std::fill_n(pixels + PixelCount(m_width, y) + static_cast<std::size_t>(left), right - left, argb);
+    }
     AddDamage(RECT{left, top, right, bottom});
 }
 
-void Surface::AddDamage(const RECT& rect)
+void Surface::AddPartialDamage(const RECT& rect)
 {
-    RECT r{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, m_width),
+    const RECT r{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, m_width),
         std::min<LONG>(rect.bottom, m_height)};
     if (r.right <= r.left || r.bottom <= r.top)
         return;
-    // Whole-surface damage, the common state after a full erase, absorbs everything.
-    const RECT b = m_damage.Bounds();
-    if (m_damage.RectCount() == 1 && b.left <= r.left && b.top <= r.top && b.right >= r.right && b.bottom >= r.bottom)
+    if (r.left == 0 && r.top == 0 && r.right == m_width && r.bottom == m_height) {
+        m_damage.SetRect(r);
+        m_pendingDamage.clear();
+        m_damageWhole = true;
         return;
-    m_damage.Union(r);
+    }
+    m_pendingDamage.push_back(r);
+    // Bounded, so that a surface drawn on for long without presenting keeps a small list.
+    if (m_pendingDamage.size() >= 256)
+        MergeDamage();
 }
 
 void Surface::AddDamage(const Region& region)
 {
+    if (m_damageWhole)
+        return;
+    MergeDamage();
     Region clipped(region);
     clipped.Intersect(Bounds());
     m_damage.Union(clipped);
 }
 
+void Surface::MergeDamage() const
+{
+    if (m_pendingDamage.empty())
+        return;
+    std::vector<pixman_box32_t> boxes;
+    boxes.reserve(m_pendingDamage.size());
+    for (const RECT& r : m_pendingDamage)
+        boxes.push_back(pixman_box32_t{r.left, r.top, r.right, r.bottom});
+    m_pendingDamage.clear();
+    pixman_region32_t added;
+    pixman_region32_init_rects(&added, boxes.data(), static_cast<int>(boxes.size()));
+    auto* damage = static_cast<pixman_region32_t*>(m_damage.Native());
+    pixman_region32_union(damage, damage, &added);
+    pixman_region32_fini(&added);
+}
+
+const Region& Surface::Damage() const
+{
+    MergeDamage();
+    return m_damage;
+}
+
 Region Surface::TakeDamage()
 {
+    MergeDamage();
     Region out(std::move(m_damage));
     m_damage.SetEmpty();
+    m_damageWhole = false;
     return out;
 }
 

@@ -3,12 +3,21 @@
 // are all of them except icon images, keep alpha 0xFF in every pixel: every drawing operation
 // writes opaque pixels, so a consumer may read the buffer as ARGB or ignore the top byte.
 //
+// A new surface, and one just filled from some row to the bottom across its whole width, holds
+// those rows as one colour that is written to memory only when something needs them: the
+// dialogs fill every new frame bitmap and then cover it with copies of a tile, and writing the
+// colour first costs more than the copies themselves. Copies that go on left to right along a
+// band of rows and then down the surface write their pixels straight over the unwritten ones.
+// Pixels(), View() and NativeImage() hand out the buffer with every pixel in place; a pointer
+// from them stays good until the next Fill, after which it is taken again.
+//
 // The surface keeps its damage: every drawing operation made through a DC adds the area it
 // clipped to, and the window system takes it when it presents.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/api/Types.h"
 #include "platform/display/DisplayBackend.h"
@@ -34,8 +43,24 @@ public:
     bool IsEmpty() const { return m_width <= 0 || m_height <= 0; }
     RECT Bounds() const { return RECT{0, 0, m_width, m_height}; }
 
-    std::uint32_t* Pixels() { return m_pixels.get(); }
-    const std::uint32_t* Pixels() const { return m_pixels.get(); }
+    std::uint32_t* Pixels() { return RowsUpTo(m_height); }
+    const std::uint32_t* Pixels() const { return RowsUpTo(m_height); }
+    // The buffer with rows 0 to bottom - 1 in place, for drawing that reads and writes no row
+    // below them.
+    std::uint32_t* RowsUpTo(int bottom) const
+    {
+        if (bottom > m_readyRows)
+            WriteRows(bottom);
+        return m_pixels.get();
+    }
+    // The buffer for drawing that writes every pixel of r (non-empty, inside the surface) and
+    // reads none: the rows above r are in place, the pixels of r are left as they happen to be.
+    std::uint32_t* PixelsToOverwrite(const RECT& r)
+    {
+        if (r.bottom > m_readyRows)
+            PrepareOverwrite(r);
+        return m_pixels.get();
+    }
     std::uint32_t Pixel(int x, int y) const;  // 0 outside the surface
     plat::display::PixelView View() const;
 
@@ -43,24 +68,44 @@ public:
     void Fill(std::uint32_t argb);
     void Fill(const RECT& rect, std::uint32_t argb);
 
-    void AddDamage(const RECT& rect);
+    void AddDamage(const RECT& rect)
+    {
+        if (!m_damageWhole)
+            AddPartialDamage(rect);
+    }
     void AddDamage(const Region& region);
-    const Region& Damage() const { return m_damage; }
+    const Region& Damage() const;
     // Returns the damage since the last call and clears it.
     Region TakeDamage();
 
     // The pixman_image_t over the pixels (null for an empty surface), for graphics code.
-    void* NativeImage() const { return m_image; }
+    void* NativeImage() const;
 
 private:
     void Release();
+    void WriteRows(int bottom) const;
+    void PrepareOverwrite(const RECT& r);
+    void MergeDamage() const;
+    void AddPartialDamage(const RECT& rect);
 
     int m_width = 0;
     int m_height = 0;
     bool m_alpha = false;
     std::unique_ptr<std::uint32_t[]> m_pixels;
     void* m_image = nullptr;  // pixman_image_t*, owned; refers to m_pixels
-    Region m_damage;
+    // Rows above m_readyRows hold their pixels. Below them lies the band being overwritten,
+    // down to m_bandBottom, whose columns left of m_bandRight hold their pixels (the band is
+    // empty when m_bandBottom == m_readyRows, and m_bandRight is then 0). Every other pixel is
+    // m_restColour, not yet written to memory.
+    mutable int m_readyRows = 0;
+    mutable int m_bandBottom = 0;
+    mutable int m_bandRight = 0;
+    std::uint32_t m_restColour = 0;
+    // Damage rectangles are collected as they come and merged into the region when it is
+    // asked for: one merge of many rectangles costs far less than a region union per copy.
+    mutable Region m_damage;
+    mutable std::vector<RECT> m_pendingDamage;
+    bool m_damageWhole = false;  // m_damage is the whole surface: more damage adds nothing
 };
 
 // 0xFF000000 | the colour's red, green and blue.
