@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/api/Gdi.h"
@@ -64,6 +65,44 @@ void CopyRow(std::uint32_t* out, const std::uint32_t* in, std::size_t count)
     std::memmove(out, in, count * sizeof(std::uint32_t));
 }
 
+// Copies rows of count pixels between different surfaces. Rows of a tile are a few hundred
+// bytes at any 4-byte offset: copied in 64-byte pieces whose stores, after the first, start on
+// cache line boundaries, they cost a good deal less than through the library's copy, whose
+// stores straddle lines and which spends a call choosing its method for every row. Built for
+// the widest vectors the processor has.
+#if defined(__x86_64__)
+#define BINGO_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define BINGO_VECTOR_CLONES
+#endif
+BINGO_VECTOR_CLONES
+void CopyRowsApart(std::uint32_t* __restrict out, std::size_t outStride, const std::uint32_t* __restrict in,
+    std::size_t inStride, std::size_t count, int rows)
+{
+    typedef std::uint32_t Piece __attribute__((vector_size(64)));
+    constexpr std::size_t kPiece = sizeof(Piece) / sizeof(std::uint32_t);
+    auto copyPiece = [](std::uint32_t* to, const std::uint32_t* from) {
+        Piece p;
+        std::memcpy(&p, from, sizeof p);
+        std::memcpy(to, &p, sizeof p);
+    };
+    for (int y = 0; y < rows; ++y, out += outStride, in += inStride) {
+        if (count < kPiece) {
+            for (std::size_t i = 0; i < count; ++i)
+                out[i] = in[i];
+            continue;
+        }
+        // The first piece, then pieces from the first line boundary past the row's start
+        // (1 to 16 pixels in), then one ending at the row's end, overlapping what came before.
+        copyPiece(out, in);
+        std::size_t i = (64 - (reinterpret_cast<std::uintptr_t>(out) & 63)) / sizeof(std::uint32_t);
+        for (; i + kPiece <= count; i += kPiece)
+            copyPiece(out + i, in + i);
+        if (i < count)
+            copyPiece(out + count - kPiece, in + count - kPiece);
+    }
+}
+
 // Copies the destination rectangle r (target coordinates) from the source, whose pixel
 // (x + shiftX, y + shiftY) lands on destination (x, y). The source may be the destination:
 // rows are then taken in the order that reads each before it is overwritten.
@@ -83,7 +122,11 @@ void CopyRect(Surface& to, Surface& from, const RECT& r, int shiftX, int shiftY)
         std::memmove(out, in, count * static_cast<std::size_t>(rows) * sizeof(std::uint32_t));
         return;
     }
-    if (&to == &from && shiftY < 0) {
+    if (&to != &from) {
+        CopyRowsApart(out, toStride, in, fromStride, count, rows);
+        return;
+    }
+    if (shiftY < 0) {
         // The source lies above: from the bottom row up.
         out += static_cast<std::size_t>(rows - 1) * toStride;
         in += static_cast<std::size_t>(rows - 1) * fromStride;

@@ -61,6 +61,17 @@ private:
 // Constant-initialised, so it is destroyed after every static that made a surface on first use.
 constinit SpareBuffers g_spare;
 
+// Whether the union of two rectangles is a rectangle: they share their rows and meet or
+// overlap across, or share their columns and meet or overlap down.
+bool Joinable(const RECT& a, const RECT& b)
+{
+    if (a.top == b.top && a.bottom == b.bottom)
+        return a.left <= b.right && b.left <= a.right;
+    if (a.left == b.left && a.right == b.right)
+        return a.top <= b.bottom && b.top <= a.bottom;
+    return false;
+}
+
 std::size_t PixelCount(int width, int height)
 {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -233,10 +244,18 @@ void Surface::Fill(const RECT& rect, std::uint32_t argb)
 
 void Surface::AddPartialDamage(const RECT& rect)
 {
-    const RECT r{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, m_width),
+    RECT r{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, m_width),
         std::min<LONG>(rect.bottom, m_height)};
     if (r.right <= r.left || r.bottom <= r.top)
         return;
+    // Copies laid side by side along a band, and bands laid under each other, join the last
+    // rectangle into a larger one, so tiling the surface leaves one rectangle.
+    while (!m_pendingDamage.empty() && Joinable(m_pendingDamage.back(), r)) {
+        const RECT& last = m_pendingDamage.back();
+        r = RECT{std::min(last.left, r.left), std::min(last.top, r.top), std::max(last.right, r.right),
+            std::max(last.bottom, r.bottom)};
+        m_pendingDamage.pop_back();
+    }
     if (r.left == 0 && r.top == 0 && r.right == m_width && r.bottom == m_height) {
         m_damage.SetRect(r);
         m_pendingDamage.clear();
