@@ -65,11 +65,10 @@ void CopyRow(std::uint32_t* out, const std::uint32_t* in, std::size_t count)
     std::memmove(out, in, count * sizeof(std::uint32_t));
 }
 
-// Copies rows of count pixels between different surfaces. Rows of a tile are a few hundred
-// bytes at any 4-byte offset: copied in 64-byte pieces whose stores, after the first, start on
-// cache line boundaries, they cost a good deal less than through the library's copy, whose
-// stores straddle lines and which spends a call choosing its method for every row. Built for
-// the widest vectors the processor has.
+// Copies rows of count pixels between different surfaces. A tile's rows are a few hundred
+// bytes at any 4-byte offset; copied in 64-byte pieces that, after the first, start on cache
+// line boundaries, they cost much less than through memmove, whose stores straddle lines and
+// which chooses its method anew for every row. Built for the widest vectors the processor has.
 #if defined(__x86_64__)
 #define BINGO_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else

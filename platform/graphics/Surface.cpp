@@ -58,7 +58,8 @@ private:
     std::array<Slot, 2> m_slots{};
 };
 
-// Constant-initialised, so it is destroyed after every static that made a surface on first use.
+// Constant-initialised, so it outlives the statics made on first use that hold surfaces (the
+// handle table with its bitmaps, the screen).
 constinit SpareBuffers g_spare;
 
 // Whether the union of two rectangles is a rectangle: they share their rows and meet or
@@ -214,7 +215,7 @@ plat::display::PixelView Surface::View() const
 
 void* Surface::NativeImage() const
 {
-    RowsUpTo(m_height);
+    WriteRows(m_height);
     return m_image;
 }
 

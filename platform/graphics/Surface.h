@@ -8,8 +8,9 @@
 // dialogs fill every new frame bitmap and then cover it with copies of a tile, and writing the
 // colour first costs more than the copies themselves. Copies that go on left to right along a
 // band of rows and then down the surface write their pixels straight over the unwritten ones.
-// Pixels(), View() and NativeImage() hand out the buffer with every pixel in place; a pointer
-// from them stays good until the next Fill, after which it is taken again.
+// Pixels(), View() and NativeImage() hand out the buffer with every pixel in place. A Fill of
+// whole rows to the bottom leaves its colour unwritten again, so code that keeps a pointer
+// across a Fill takes it anew afterwards.
 //
 // The surface keeps its damage: every drawing operation made through a DC adds the area it
 // clipped to, and the window system takes it when it presents.
@@ -44,17 +45,22 @@ public:
     RECT Bounds() const { return RECT{0, 0, m_width, m_height}; }
 
     std::uint32_t* Pixels() { return RowsUpTo(m_height); }
-    const std::uint32_t* Pixels() const { return RowsUpTo(m_height); }
+    const std::uint32_t* Pixels() const
+    {
+        WriteRows(m_height);
+        return m_pixels.get();
+    }
     // The buffer with rows 0 to bottom - 1 in place, for drawing that reads and writes no row
     // below them.
-    std::uint32_t* RowsUpTo(int bottom) const
+    std::uint32_t* RowsUpTo(int bottom)
     {
         if (bottom > m_readyRows)
             WriteRows(bottom);
         return m_pixels.get();
     }
     // The buffer for drawing that writes every pixel of r (non-empty, inside the surface) and
-    // reads none: the rows above r are in place, the pixels of r are left as they happen to be.
+    // reads nothing of this surface: the rows above r are in place, the pixels of r are left
+    // as they happen to be.
     std::uint32_t* PixelsToOverwrite(const RECT& r)
     {
         if (r.bottom > m_readyRows)
