@@ -3,17 +3,11 @@
 #include <array>
 #include <cstddef>
 
+#include "app/res/EmbeddedFiles.h"
 #include "app/res/Templates.h"
 #include "app/res/VersionInfo.h"
 #include "app/res/resource.h"
 #include "platform/api/Resource.h"
-
-extern const unsigned char g_backgroundBmp[];
-extern const std::size_t g_backgroundBmp_size;
-extern const unsigned char g_bingoIco[];
-extern const std::size_t g_bingoIco_size;
-extern const unsigned char g_bingoManifest[];
-extern const std::size_t g_bingoManifest_size;
 
 namespace {
 
