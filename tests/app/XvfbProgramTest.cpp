@@ -1,11 +1,20 @@
 // The real program on a private X server, driven from outside as a host would: START, the
-// popup over the window with a number in it, a click, and that number lit on the grid.
+// popup over the window with a number in it, a click, and that number lit on the grid. The
+// popup, and the window once it has closed, are checked pixel for pixel against the headless
+// program's pictures of a game that draws the same number first: both draw with the same
+// software renderer, so the screen must show exactly what the headless backend captured.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
+#include <string>
 #include <unistd.h>
 
+#include "logic/CallerState.h"
+#include "platform/graphics/Png.h"
+#include "platform/runtime/Clock.h"
 #include "tests/platform/sdl/XvfbServer.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -17,6 +26,10 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kGrey = 0xE7E7E7;
 // Client pixels at 6 x 12 base units: START is (260, 241) 96 x 48 units.
 constexpr int kStartX = 462, kStartY = 397;
+// The client area, at the screen's origin (no window manager), and the popup that covers it.
+constexpr int kClientW = 545, kClientH = 444;
+// The big number: (260, 96) 96 x 96 units.
+constexpr RECT kBigNumber = {390, 144, 534, 288};
 
 bool IsStripe(std::uint32_t p) { return p == kWhite || p == kGrey; }
 
@@ -63,12 +76,83 @@ Screenshot ShotWhenStriped()
     return shot;
 }
 
+// Pixels of area that differ between the screen and a picture of the client area.
+int Differences(const Screenshot& shot, const plat::gfx::Surface& picture, const RECT& area)
+{
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            n += shot.At(x, y) != (picture.Pixel(x, y) & 0xFFFFFFu) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+bool SameClientArea(const Screenshot& a, const Screenshot& b)
+{
+    for (int y = 0; y < kClientH; ++y) {
+        for (int x = 0; x < kClientW; ++x) {
+            if (a.At(x, y) != b.At(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A screenshot once two in a row agree, so a window still being painted on a loaded machine
+// is not taken half drawn.
+Screenshot SettledShot()
+{
+    Screenshot shot = Screenshot::Take();
+    for (int tries = 0; tries < 100; ++tries) {
+        usleep(100000);
+        Screenshot next = Screenshot::Take();
+        if (shot.Valid() && SameClientArea(shot, next)) {
+            return next;
+        }
+        shot = std::move(next);
+    }
+    return shot;
+}
+
+// A tick count at which the game's first draw is number.
+std::optional<unsigned> TickDrawingFirst(int number)
+{
+    plat::ManualClock clock;
+    plat::InstallClock(&clock);
+    std::optional<unsigned> found;
+    for (unsigned tick = 1; tick < 1000000 && !found; ++tick) {
+        clock.Set(tick);
+        CallerState state;
+        state.NewGame();
+        if (state.m_order[0] == number) {
+            found = tick;
+        }
+    }
+    plat::InstallClock(nullptr);
+    return found;
+}
+
+class RealProgram : public bingo::test::ProgramRunFixture {
+protected:
+    // What the headless program shows at the script's capture, for the game at tick.
+    std::optional<plat::gfx::Surface> Headless(unsigned tick, const std::string& before, const std::string& after)
+    {
+        const std::string png = (m_dir / "capture.png").string();
+        const auto run = RunProgram(BINGO_HEADLESS_PATH, before + "capture " + png + "\n" + after,
+            "--tick " + std::to_string(tick), bingo::test::ScriptFrom::File);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return plat::gfx::ReadPng(png);
+    }
+};
+
 void Click(int x, int y)
 {
     ASSERT_EQ(RunCommand({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}).status, 0);
 }
 
-TEST(RealProgram, StartPopupAndTheNumberLit)
+TEST_F(RealProgram, StartPopupAndTheNumberLit)
 {
     bingo_test::XvfbServer server;
     ASSERT_TRUE(server.Running()) << server.Error();
@@ -81,7 +165,7 @@ TEST(RealProgram, StartPopupAndTheNumberLit)
     // The roulette of the first draw runs up to 21 x 299 ms before the popup opens.
     ASSERT_TRUE(WaitForWindows(program.Pid(), 2, 15000));
     usleep(300000);
-    const Screenshot popup = Screenshot::Take();
+    const Screenshot popup = SettledShot();
     // The popup covers the window: stripes where the grid was, and a number drawn near the top.
     EXPECT_TRUE(IsStripe(popup.At(GridCell(70).x0, GridCell(70).y0)));
     int ink = 0;
@@ -95,9 +179,9 @@ TEST(RealProgram, StartPopupAndTheNumberLit)
     Click(272, 300);
     ASSERT_TRUE(WaitForWindows(program.Pid(), 1, 5000));
     usleep(300000);
-    const Screenshot after = Screenshot::Take();
+    const Screenshot after = SettledShot();
     // Exactly one grid button looks different from the opening: the drawn number, lit.
-    int changed = 0;
+    int changed = 0, lit = -1;
     for (int i = 0; i < 75; ++i) {
         const Cell c = GridCell(i);
         int differ = 0;
@@ -106,9 +190,28 @@ TEST(RealProgram, StartPopupAndTheNumberLit)
                 differ += before.At(x, y) != after.At(x, y) ? 1 : 0;
             }
         }
-        changed += differ > 20 ? 1 : 0;
+        if (differ > 20) {
+            ++changed;
+            lit = i;
+        }
     }
-    EXPECT_EQ(changed, 1);
+    ASSERT_EQ(changed, 1);
+
+    // The popup showed the number whose button is lit, and the window shows it after: the
+    // same pixels as the headless program's for a game that draws that number first. The
+    // headless popup is closed the way this one was, by a click on its text.
+    const int number = lit + 1;
+    const std::optional<unsigned> tick = TickDrawingFirst(number);
+    ASSERT_TRUE(tick) << "no tick draws " << number << " first";
+    const auto shown = Headless(*tick, "click 1077\n", "key Escape\nkey Escape\n");
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->Width(), kClientW);
+    ASSERT_EQ(shown->Height(), kClientH);
+    EXPECT_EQ(Differences(popup, *shown, RECT{0, 0, kClientW, kClientH}), 0) << "the popup is not " << number;
+    const auto closed = Headless(*tick, "click 1077\nclick 1083\n", "key Escape\n");
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(Differences(after, *closed, RECT{0, 0, kClientW, kClientH}), 0)
+        << Differences(after, *closed, kBigNumber) << " of them in the big number, for " << number;
 
     ASSERT_EQ(RunCommand({"xdotool", "key", "Escape"}).status, 0);
     EXPECT_EQ(program.WaitExit(5000), 0);
