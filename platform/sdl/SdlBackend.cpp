@@ -290,6 +290,8 @@ std::unique_ptr<display::DisplayBackend> CreateSdlBackend(std::string* error)
     // an off-screen driver and open windows nobody sees.
     if (!IsSet("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, IsSet("DISPLAY") ? "x11" : "wayland");
+    // Before SDL's video starts, which keeps the handler it finds and puts it back on its way out.
+    x11::KeepRunningOnXErrors();
     // SDL 2.26's X11 driver now and then refuses to start again in a process that has shut it
     // down a moment before, though the server accepts connections; a few milliseconds later
     // it starts. A display that is really not there fails every attempt.

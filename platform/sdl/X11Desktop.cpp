@@ -9,7 +9,9 @@
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <vector>
 
 namespace plat::sdl::x11 {
@@ -84,7 +86,25 @@ bool RootSupports(Display* display, Atom wanted)
 short ClampShort(long v) { return static_cast<short>(std::clamp<long>(v, SHRT_MIN, SHRT_MAX)); }
 unsigned short ClampUShort(long v) { return static_cast<unsigned short>(std::clamp<long>(v, 0, USHRT_MAX)); }
 
+// Errors come back asynchronously, long after the request, and mostly name a window already
+// destroyed: a popup just closed, or SDL's wake-up of its own wait sent to a window that the
+// server destroyed first (it orders requests only within one connection). The request has then
+// nothing left to do. Anything else is said on stderr; none ends the program.
+int OnXError(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        return 0;
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "%s: X error ignored: %s (request %u.%u, resource 0x%lx)\n",
+                 program_invocation_short_name, text, error->request_code, error->minor_code,
+                 error->resourceid);
+    return 0;
+}
+
 }  // namespace
+
+void KeepRunningOnXErrors() { XSetErrorHandler(OnXError); }
 
 bool SetTransientFor(SDL_Window* popup, SDL_Window* owner)
 {

@@ -1,6 +1,6 @@
 // What SDL cannot tell an X11 desktop: who owns a popup (where SDL's own modal hint fails),
-// a window's shape, the window manager's own move. Every function does nothing and returns
-// false when the window is not on X11 (Wayland, or any other SDL video driver).
+// a window's shape, the window manager's own move. Every function on a window does nothing and
+// returns false when the window is not on X11 (Wayland, or any other SDL video driver).
 //
 // Only X11Desktop.cpp includes X11 headers; their macros (None, Bool, Status, ...) clash with
 // the window system's names, so this header uses plain types only.
@@ -19,6 +19,12 @@ struct ShapeRect {
     int width = 0;
     int height = 0;
 };
+
+// Makes an X protocol error a message instead of the end of the process, for every X
+// connection in it (Xlib's handler is one for the process). Call before SDL starts its video:
+// SDL keeps the handler it finds and puts it back on shutdown, before its last connection
+// closes and reads the errors still pending on it.
+void KeepRunningOnXErrors();
 
 // Marks popup as a transient of owner, so that a window manager stacks and groups them together.
 bool SetTransientFor(SDL_Window* popup, SDL_Window* owner);

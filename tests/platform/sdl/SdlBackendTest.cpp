@@ -211,6 +211,31 @@ TEST_F(SdlBackendTest, CloseRequestBecomesCloseAndLeavesTheWindowToTheWindowSyst
     EXPECT_EQ(bingo_test::x11::WindowGeometry(xid).width, 100);
 }
 
+// Requests on a window that is gone fail on the server later, on whichever of the process's
+// connections made them (SDL wakes its own waits through a second one), even while SDL shuts
+// down. Xlib's own handler would end the process there.
+TEST_F(SdlBackendTest, ErrorOnAWindowThatIsGoneDoesNotEndTheProcess)
+{
+    const WindowId w = Open(0, 0, 100, 100);
+    Pump();
+    const auto xid = bingo_test::x11::NativeWindowOf(w);
+    ASSERT_NE(xid, 0u);
+    m_backend->DestroyWindow(w);
+    Pump();
+    EXPECT_TRUE(bingo_test::x11::SendCloseRequest(xid));
+    // Answered while SDL shuts down and reads only when it has put back the handler it found.
+    bingo_test::x11::PendingCloseRequest pending(xid);
+    EXPECT_TRUE(pending.Sent());
+    Pump();
+    m_backend.reset();
+    pending.Finish();
+    // The next backend still starts and shows a window.
+    std::string error;
+    m_backend = plat::sdl::CreateSdlBackend(&error);
+    ASSERT_TRUE(m_backend) << error;
+    EXPECT_NE(bingo_test::x11::NativeWindowOf(Open(0, 0, 50, 50)), 0u);
+}
+
 TEST_F(SdlBackendTest, PopupBelongsToItsOwnerAndGivesTheFocusBackWhenDestroyed)
 {
     const WindowId owner = Open(0, 0, 200, 150);

@@ -49,6 +49,32 @@ bool SendCloseRequest(Xid window)
     return sent;
 }
 
+PendingCloseRequest::PendingCloseRequest(Xid window)
+{
+    Display* d = XOpenDisplay(nullptr);
+    m_display = d;
+    if (!d)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    m_sent = XSendEvent(d, window, False, NoEventMask, &event) != 0;
+    XFlush(d);
+}
+
+PendingCloseRequest::~PendingCloseRequest() { Finish(); }
+
+void PendingCloseRequest::Finish()
+{
+    if (m_display)
+        XCloseDisplay(static_cast<Display*>(m_display));
+    m_display = nullptr;
+}
+
 Xid TransientFor(Xid window)
 {
     DisplayPtr d = Open();

@@ -13,6 +13,23 @@ Xid NativeWindowOf(std::uint32_t sdlWindowId);
 // What the close box sends: WM_DELETE_WINDOW, as a window manager would.
 bool SendCloseRequest(Xid window);
 
+// The close request sent on a connection of its own that stays open; what the server answered
+// is read only by Finish, as when a program closes a connection on its way out.
+class PendingCloseRequest {
+public:
+    explicit PendingCloseRequest(Xid window);
+    ~PendingCloseRequest();
+    PendingCloseRequest(const PendingCloseRequest&) = delete;
+    PendingCloseRequest& operator=(const PendingCloseRequest&) = delete;
+
+    bool Sent() const { return m_sent; }
+    void Finish();
+
+private:
+    void* m_display = nullptr;  // an Xlib Display, kept out of this header
+    bool m_sent = false;
+};
+
 Xid TransientFor(Xid window);
 Xid FocusedWindow();
 
