@@ -55,12 +55,9 @@ Window SupportingWmWindow(Display* display)
     const Window wm = readWindow(DefaultRootWindow(display));
     if (wm == 0)
         return 0;
-    // Reading a destroyed window's property would raise BadWindow; the default handler exits.
-    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    XSync(display, False);
+    // A stale check window raises BadWindow here, which the process-wide handler
+    // (KeepRunningOnXErrors) passes over: the read then finds nothing.
     const Window self = readWindow(wm);
-    XSync(display, False);
-    XSetErrorHandler(previous);
     return self == wm ? wm : 0;
 }
 
