@@ -174,6 +174,9 @@ public:
         SdlWindow* window = Find(id);
         if (!window || !window->Visible())
             return;
+        // A minimised window comes back first: raising alone leaves it an icon.
+        if (SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_MINIMIZED)
+            SDL_RestoreWindow(window->Native());
         SDL_RaiseWindow(window->Native());
         SDL_SetWindowInputFocus(window->Native());
         m_active = id;
@@ -231,6 +234,8 @@ private:
     {
         for (auto& [id, window] : m_windows)
             if (window->Owner() == owner && window->Visible()) {
+                if (SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_MINIMIZED)
+                    SDL_RestoreWindow(window->Native());
                 SDL_RaiseWindow(window->Native());
                 RaiseOwnedAbove(id);
             }
@@ -251,6 +256,14 @@ private:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 if (window)
                     window->Repaint();
+                return false;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                // A popup the window manager lets minimise on its own takes its owner along,
+                // rather than leave the owner showing, disabled, with nothing to close. The
+                // owner's return brings the popup back (Focus).
+                if (SdlWindow* owner = window ? Find(window->Owner()) : nullptr;
+                    owner && !(SDL_GetWindowFlags(owner->Native()) & SDL_WINDOW_MINIMIZED))
+                    SDL_MinimizeWindow(owner->Native());
                 return false;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 if (window) {

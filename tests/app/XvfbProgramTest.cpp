@@ -13,58 +13,15 @@
 #include "logic/CallerState.h"
 #include "platform/graphics/Png.h"
 #include "platform/runtime/Clock.h"
-#include "tests/platform/sdl/XvfbServer.h"
+#include "tests/app/DesktopProgram.h"
 #include "tests/support/ProgramRun.h"
 
 namespace {
 
-using bingo_test::ChildProgram;
-using bingo_test::RunCommand;
-using bingo_test::Screenshot;
+using namespace bingo_test;
 
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kGrey = 0xE7E7E7;
-// Client pixels at 6 x 12 base units: START is (260, 241) 96 x 48 units.
-constexpr int kStartX = 462, kStartY = 397;
-// The client area, at the screen's origin (no window manager), and the popup that covers it.
-constexpr int kClientW = 545, kClientH = 444;
 // The big number: (260, 96) 96 x 96 units.
 constexpr RECT kBigNumber = {390, 144, 534, 288};
-
-bool IsStripe(std::uint32_t p) { return p == kWhite || p == kGrey; }
-
-// The number button i (0 ... 74): its inner area, away from the border.
-struct Cell {
-    int x0, y0, x1, y1;
-};
-Cell GridCell(int i)
-{
-    const int x = (7 + 24 * (i % 10)) * 6 / 4;
-    const int y = (97 + 24 * (i / 10)) * 12 / 8;
-    return {x + 4, y + 4, x + 32, y + 32};
-}
-
-int CountWindows(pid_t pid)
-{
-    const auto r = RunCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)});
-    std::istringstream lines(r.out);
-    int n = 0;
-    for (unsigned long id = 0; lines >> id;) {
-        ++n;
-    }
-    return n;
-}
-
-bool WaitForWindows(pid_t pid, int count, int timeoutMs)
-{
-    for (int waited = 0; waited < timeoutMs; waited += 50) {
-        if (CountWindows(pid) == count) {
-            return true;
-        }
-        usleep(50000);
-    }
-    return false;
-}
 
 Screenshot ShotWhenStriped()
 {
