@@ -110,12 +110,21 @@ public:
     void Sleep(std::uint32_t milliseconds, display::InputSink& sink) override;
 
 private:
+    // Timed items are ordered on a 64-bit timeline that does not wrap, so that the queue is a
+    // map: each insertion and each item run is logarithmic however many are pending. A 32-bit
+    // tick is placed on it by its signed distance from now, as the clock compares ticks.
+    struct TimedKey {
+        std::int64_t at;
+        std::uint64_t order;  // posting order among items due at the same moment
+        auto operator<=>(const TimedKey&) const = default;
+    };
     struct Timed {
         std::uint32_t tick;
-        std::uint64_t order;
         std::optional<InputEvent> event;
         std::function<void()> action;
     };
+    std::int64_t Timeline(std::uint32_t tick);
+    void AddTimed(std::uint32_t tick, std::optional<InputEvent> event, std::function<void()> action);
     // Runs the timed items due at or before `until`, moving the clock to each one's time.
     bool RunTimedUntil(std::uint32_t until);
     void Deliver(const InputEvent& event);
@@ -125,8 +134,11 @@ private:
     WindowId m_nextId = 1;
     WindowId m_focused = 0;
     std::deque<InputEvent> m_next;
-    std::vector<Timed> m_timed;  // kept sorted by (tick, order)
+    std::map<TimedKey, Timed> m_timed;
     std::uint64_t m_order = 0;
+    // The clock's tick when Timeline last looked, and where that tick lies on the timeline.
+    std::uint32_t m_seenTick = 0;
+    std::int64_t m_seenAt = 0;
     std::function<bool()> m_idle;
     display::InputSink* m_sink = nullptr;  // while the program waits or sleeps
     bool m_delivered = false;
