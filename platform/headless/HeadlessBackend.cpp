@@ -141,18 +141,14 @@ display::PixelView HeadlessBackend::Presented(WindowId window) const
 
 bool HeadlessBackend::CapturePng(WindowId window, const std::string& path, std::string* error) const
 {
-    const HeadlessWindow* w = Find(window);
-    if (!w) {
-        if (error)
-            *error = "no such window";
-        return false;
-    }
-    if (!gfx::WritePng(path, Presented(window))) {
-        if (error)
-            *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    std::error_code written;
+    if (!Find(window))
+        written = std::make_error_code(std::errc::no_such_device);
+    else
+        gfx::WritePng(path, Presented(window), &written);
+    if (written && error)
+        *error = written.message();
+    return !written;
 }
 
 WindowId HeadlessBackend::CreateWindow(const display::WindowDesc& desc)

@@ -90,7 +90,8 @@ public:
     // One presented pixel (0xAARRGGBB), nullopt outside the window.
     std::optional<std::uint32_t> PixelAt(WindowId window, int x, int y) const;
     display::PixelView Presented(WindowId window) const;
-    // Writes the presented client area as a PNG file. False, with the reason, on failure.
+    // Writes the presented client area as a PNG file, as a whole or not at all (a failure leaves
+    // no file cut short). False on failure, with the system's reason ("No space left on device").
     bool CapturePng(WindowId window, const std::string& path, std::string* error = nullptr) const;
 
     // --- DisplayBackend.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/headless/runner/Quote.h"
 #include "platform/window/WindowSystem.h"
 
 namespace plat::runner {
@@ -127,9 +128,9 @@ bool ScriptPlayer::ReportUntaken()
     return true;
 }
 
-bool ScriptPlayer::Fail(const ScriptLine& line, std::string message)
+bool ScriptPlayer::Fail(const ScriptLine& line, std::string message, ScriptErrorKind kind)
 {
-    m_error = ScriptError{line.line, std::move(message)};
+    m_error = ScriptError{line.line, std::move(message), kind};
     m_report(*m_error);
     return false;
 }
@@ -187,7 +188,8 @@ bool ScriptPlayer::Perform(const ScriptLine& line)
     case ActionKind::Capture: {
         std::string error;
         if (!m_backend.CapturePng(id, action.path, &error))
-            return Fail(line, "cannot capture to " + action.path + (error.empty() ? "" : ": " + error));
+            return Fail(line, "cannot write capture " + Quote(action.path, PATH_LIMIT) + ": " + error,
+                ScriptErrorKind::Io);
         return true;
     }
     case ActionKind::Key:

@@ -9,7 +9,8 @@
 // the player says that no input will come again, and the window system closes the windows.
 //
 // A line that cannot be carried out (no active window, no such control, a point outside the
-// window, a capture that cannot be written) is reported with its line number; the player then
+// window) or a capture the system will not write (ScriptErrorKind::Io, with the system's
+// reason) is reported with its line number; the player then
 // takes nothing more, and the windows are closed at the program's next wait. Lines still left
 // when the program ends on its own (after an Escape, say) were not carried out either.
 #pragma once
@@ -56,7 +57,7 @@ private:
     void Arrive(std::size_t index, std::uint32_t tick);
     // Carries out an action now. False, with the error reported, when it cannot be.
     bool Perform(const ScriptLine& line);
-    bool Fail(const ScriptLine& line, std::string message);
+    bool Fail(const ScriptLine& line, std::string message, ScriptErrorKind kind = ScriptErrorKind::BadLine);
     void Post(const display::InputEvent& event);
     void AddPending(std::uint32_t tick, int line);
     void ForgetPending(std::uint32_t tick, int line);
