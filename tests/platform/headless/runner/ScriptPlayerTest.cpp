@@ -132,6 +132,7 @@ TEST_F(ScriptPlayerTest, LinesThatCannotBeCarriedOutAreNamedAndEndTheRun)
         int line;
         std::string_view saying;
         std::vector<Handled> handled;
+        ScriptErrorKind kind = ScriptErrorKind::BadLine;
     };
     const Case cases[] = {
         {"click 1001\n\nclick 4242\nclick 1001", 3, "no control 4242", {{1001, 0}, {IDCANCEL, 0}}},
@@ -139,7 +140,9 @@ TEST_F(ScriptPlayerTest, LinesThatCannotBeCarriedOutAreNamedAndEndTheRun)
         // Found missing when it arrives, inside the Sleep; nothing after it is taken.
         {"click 1002\n+10 click 4242\n+10 click 1001\nclick 1001", 2, "no control 4242",
             {{1002, 0}, {IDCANCEL, 1000}}},
-        {"capture /nonexistent-dir/x.png", 1, "cannot capture to /nonexistent-dir/x.png", {{IDCANCEL, 0}}},
+        // The system's reason, and a failure of the machine rather than of the script.
+        {"capture /nonexistent-dir/x.png", 1, "cannot write capture '/nonexistent-dir/x.png': No such file or directory",
+            {{IDCANCEL, 0}}, ScriptErrorKind::Io},
         // Past half the 32-bit clock the third would seem to come before the second. The run
         // stops as the timed lines are read, with the first line taken: its click is not handled.
         {"click 1001\n+2000000000 click 1001\n+2000000000 click 1001", 3, "timed more than", {{IDCANCEL, 0}}},
@@ -151,6 +154,7 @@ TEST_F(ScriptPlayerTest, LinesThatCannotBeCarriedOutAreNamedAndEndTheRun)
         ASSERT_EQ(m_errors.size(), 1u);
         EXPECT_EQ(m_errors[0].line, c.line);
         EXPECT_NE(m_errors[0].message.find(c.saying), std::string::npos) << m_errors[0].message;
+        EXPECT_EQ(m_errors[0].kind, c.kind);
         EXPECT_EQ(g_log, c.handled);
         EXPECT_EQ(window::WindowCount(), 0u);
     }
