@@ -117,6 +117,42 @@ TEST_F(ScriptPlayerTest, TakesLinesInOrderWithTheirVirtualTimes)
     }
 }
 
+// Thousands of timed lines, some landing exactly on a wait's end, each arrive once, in order, at
+// their own moment (they are held in ordered sets now; a scan of a list for each one made a
+// long script take the square of its length).
+TEST_F(ScriptPlayerTest, ManyTimedLinesArriveInOrderAtTheirMoments)
+{
+    std::string script;
+    std::vector<Handled> expected;
+    std::uint32_t now = 0;
+    for (int block = 0; block < 10; ++block) {
+        // Either a click or a wait, then 500 clicks timed 0, 1 or 2 ms apart: 499 ms in all, so
+        // the last of them arrives just as the wait ends.
+        const bool wait = block % 2 == 1;
+        script += wait ? "wait 499\n" : "click 1001\n";
+        if (!wait)
+            expected.push_back({1001, now});
+        std::uint32_t t = now;
+        for (int i = 0; i < 500; ++i) {
+            const int delay = i % 3;
+            script += "+" + std::to_string(delay) + " click 1001\n";
+            t += delay;
+            expected.push_back({1001, t});
+        }
+        EXPECT_EQ(t, now + 499);
+        now = t;
+    }
+    script += "key Escape\n";
+    expected.push_back({IDCANCEL, now});
+
+    Play(script);
+    EXPECT_TRUE(m_errors.empty());
+    EXPECT_TRUE(m_finished);
+    ASSERT_EQ(g_log.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(g_log[i], expected[i]) << "handled command " << i;
+}
+
 TEST_F(ScriptPlayerTest, EndOfScriptClosesTheWindowAsTheCloseBoxWould)
 {
     EXPECT_EQ(Play("click 1001\n+50 click 1001\nwait 20"), IDCANCEL);
