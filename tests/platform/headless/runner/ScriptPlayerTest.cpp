@@ -122,35 +122,41 @@ TEST_F(ScriptPlayerTest, TakesLinesInOrderWithTheirVirtualTimes)
 // long script take the square of its length).
 TEST_F(ScriptPlayerTest, ManyTimedLinesArriveInOrderAtTheirMoments)
 {
+    constexpr int PER_BLOCK = 200;
+    std::uint32_t span = 0;  // the timed lines of a block, from first to last
+    for (int i = 0; i < PER_BLOCK; ++i)
+        span += i % 3;
     std::string script;
     std::vector<Handled> expected;
-    std::uint32_t now = 0;
-    for (int block = 0; block < 10; ++block) {
-        // Either a click or a wait, then 500 clicks timed 0, 1 or 2 ms apart: 499 ms in all, so
-        // the last of them arrives just as the wait ends.
+    std::uint32_t now = 0;  // since the start
+    for (int block = 0; block < 8; ++block) {
+        // Either a click or a wait that ends just as the last of the block's lines arrives,
+        // then clicks timed 0, 1 or 2 ms apart.
         const bool wait = block % 2 == 1;
-        script += wait ? "wait 499\n" : "click 1001\n";
+        script += wait ? "wait " + std::to_string(span) + "\n" : "click 1001\n";
         if (!wait)
             expected.push_back({1001, now});
-        std::uint32_t t = now;
-        for (int i = 0; i < 500; ++i) {
-            const int delay = i % 3;
-            script += "+" + std::to_string(delay) + " click 1001\n";
-            t += delay;
-            expected.push_back({1001, t});
+        for (int i = 0; i < PER_BLOCK; ++i) {
+            script += "+" + std::to_string(i % 3) + " click 1001\n";
+            now += i % 3;
+            expected.push_back({1001, now});
         }
-        EXPECT_EQ(t, now + 499);
-        now = t;
     }
     script += "key Escape\n";
     expected.push_back({IDCANCEL, now});
 
-    Play(script);
-    EXPECT_TRUE(m_errors.empty());
-    EXPECT_TRUE(m_finished);
-    ASSERT_EQ(g_log.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        ASSERT_EQ(g_log[i], expected[i]) << "handled command " << i;
+    // The second start runs the script across the wrap of the 32-bit clock.
+    for (const std::uint32_t start : {START, 0xFFFFFF00u}) {
+        SCOPED_TRACE(start);
+        Reset();
+        m_backend.Clock().Set(start);
+        Play(script);
+        EXPECT_TRUE(m_errors.empty());
+        EXPECT_TRUE(m_finished);
+        ASSERT_EQ(g_log.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(g_log[i], (Handled{expected[i].id, start - START + expected[i].t})) << "handled command " << i;
+    }
 }
 
 TEST_F(ScriptPlayerTest, EndOfScriptClosesTheWindowAsTheCloseBoxWould)
