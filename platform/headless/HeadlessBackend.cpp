@@ -7,18 +7,7 @@
 
 namespace plat::headless {
 
-namespace {
-
-// Virtual ticks wrap at 2^32 like GetTickCount; "due" compares by signed distance so that a
-// script near the wrap still runs in order.
-bool DueBy(std::uint32_t tick, std::uint32_t until)
-{
-    return static_cast<std::int32_t>(tick - until) <= 0;
-}
-
-}  // namespace
-
-HeadlessBackend::HeadlessBackend(std::uint32_t startTick) : m_clock(startTick)
+HeadlessBackend::HeadlessBackend(std::uint32_t startTick) : m_clock(startTick), m_seenTick(startTick)
 {
     InstallClock(&m_clock);
 }
@@ -41,24 +30,27 @@ void HeadlessBackend::PostInput(const InputEvent& event)
 
 void HeadlessBackend::PostInputAt(std::uint32_t tick, const InputEvent& event)
 {
-    Timed item{tick, m_order++, event, {}};
-    auto at = std::upper_bound(m_timed.begin(), m_timed.end(), item, [this](const Timed& a, const Timed& b) {
-        const std::int32_t da = static_cast<std::int32_t>(a.tick - Now());
-        const std::int32_t db = static_cast<std::int32_t>(b.tick - Now());
-        return da != db ? da < db : a.order < b.order;
-    });
-    m_timed.insert(at, std::move(item));
+    AddTimed(tick, event, {});
 }
 
 void HeadlessBackend::ScheduleAt(std::uint32_t tick, std::function<void()> action)
 {
-    Timed item{tick, m_order++, std::nullopt, std::move(action)};
-    auto at = std::upper_bound(m_timed.begin(), m_timed.end(), item, [this](const Timed& a, const Timed& b) {
-        const std::int32_t da = static_cast<std::int32_t>(a.tick - Now());
-        const std::int32_t db = static_cast<std::int32_t>(b.tick - Now());
-        return da != db ? da < db : a.order < b.order;
-    });
-    m_timed.insert(at, std::move(item));
+    AddTimed(tick, std::nullopt, std::move(action));
+}
+
+std::int64_t HeadlessBackend::Timeline(std::uint32_t tick)
+{
+    // The clock may be set from outside (tests do); any move of less than half the 32-bit
+    // clock, either way, is followed.
+    const std::uint32_t now = Now();
+    m_seenAt += static_cast<std::int32_t>(now - m_seenTick);
+    m_seenTick = now;
+    return m_seenAt + static_cast<std::int32_t>(tick - now);
+}
+
+void HeadlessBackend::AddTimed(std::uint32_t tick, std::optional<InputEvent> event, std::function<void()> action)
+{
+    m_timed.emplace(TimedKey{Timeline(tick), m_order++}, Timed{tick, std::move(event), std::move(action)});
 }
 
 void HeadlessBackend::SetIdleHandler(std::function<bool()> handler)
@@ -149,18 +141,14 @@ display::PixelView HeadlessBackend::Presented(WindowId window) const
 
 bool HeadlessBackend::CapturePng(WindowId window, const std::string& path, std::string* error) const
 {
-    const HeadlessWindow* w = Find(window);
-    if (!w) {
-        if (error)
-            *error = "no such window";
-        return false;
-    }
-    if (!gfx::WritePng(path, Presented(window))) {
-        if (error)
-            *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    std::error_code written;
+    if (!Find(window))
+        written = std::make_error_code(std::errc::no_such_device);
+    else
+        gfx::WritePng(path, Presented(window), &written);
+    if (written && error)
+        *error = written.message();
+    return !written;
 }
 
 WindowId HeadlessBackend::CreateWindow(const display::WindowDesc& desc)
@@ -279,9 +267,9 @@ void HeadlessBackend::Deliver(const InputEvent& event)
 bool HeadlessBackend::RunTimedUntil(std::uint32_t until)
 {
     bool ran = false;
-    while (!m_timed.empty() && DueBy(m_timed.front().tick, until)) {
-        Timed item = std::move(m_timed.front());
-        m_timed.erase(m_timed.begin());
+    const std::int64_t limit = Timeline(until);
+    while (!m_timed.empty() && m_timed.begin()->first.at <= limit) {
+        Timed item = std::move(m_timed.extract(m_timed.begin()).mapped());
         if (static_cast<std::int32_t>(item.tick - Now()) > 0)
             m_clock.Set(item.tick);
         if (item.event)
@@ -327,7 +315,7 @@ bool HeadlessBackend::WaitForInput(display::InputSink& sink)
             break;
         }
         // Waiting lets time pass up to the next timed item.
-        RunTimedUntil(m_timed.front().tick);
+        RunTimedUntil(m_timed.begin()->second.tick);
     }
     m_sink = outer;
     return result;

@@ -90,7 +90,8 @@ public:
     // One presented pixel (0xAARRGGBB), nullopt outside the window.
     std::optional<std::uint32_t> PixelAt(WindowId window, int x, int y) const;
     display::PixelView Presented(WindowId window) const;
-    // Writes the presented client area as a PNG file. False, with the reason, on failure.
+    // Writes the presented client area as a PNG file, as a whole or not at all (a failure leaves
+    // no file cut short). False on failure, with the system's reason ("No space left on device").
     bool CapturePng(WindowId window, const std::string& path, std::string* error = nullptr) const;
 
     // --- DisplayBackend.
@@ -110,12 +111,21 @@ public:
     void Sleep(std::uint32_t milliseconds, display::InputSink& sink) override;
 
 private:
+    // Timed items are ordered on a 64-bit timeline that does not wrap, so that the queue is a
+    // map: each insertion and each item run is logarithmic however many are pending. A 32-bit
+    // tick is placed on it by its signed distance from now, as the clock compares ticks.
+    struct TimedKey {
+        std::int64_t at;
+        std::uint64_t order;  // posting order among items due at the same moment
+        auto operator<=>(const TimedKey&) const = default;
+    };
     struct Timed {
         std::uint32_t tick;
-        std::uint64_t order;
         std::optional<InputEvent> event;
         std::function<void()> action;
     };
+    std::int64_t Timeline(std::uint32_t tick);
+    void AddTimed(std::uint32_t tick, std::optional<InputEvent> event, std::function<void()> action);
     // Runs the timed items due at or before `until`, moving the clock to each one's time.
     bool RunTimedUntil(std::uint32_t until);
     void Deliver(const InputEvent& event);
@@ -125,8 +135,11 @@ private:
     WindowId m_nextId = 1;
     WindowId m_focused = 0;
     std::deque<InputEvent> m_next;
-    std::vector<Timed> m_timed;  // kept sorted by (tick, order)
+    std::map<TimedKey, Timed> m_timed;
     std::uint64_t m_order = 0;
+    // The clock's tick when Timeline last looked, and where that tick lies on the timeline.
+    std::uint32_t m_seenTick = 0;
+    std::int64_t m_seenAt = 0;
     std::function<bool()> m_idle;
     display::InputSink* m_sink = nullptr;  // while the program waits or sleeps
     bool m_delivered = false;

@@ -40,18 +40,33 @@ void ProgramRunFixture::TearDown()
 ProgramRun ProgramRunFixture::RunProgram(const std::string& program, std::string_view script,
     const std::string& args, ScriptFrom from)
 {
-    const fs::path scriptPath = m_dir / "script.txt", errPath = m_dir / "err.txt", tracePath = m_dir / "trace.jsonl";
-    std::ofstream(scriptPath, std::ios::binary) << script;
+    const fs::path scriptPath = WriteScratch("script.txt", script), tracePath = m_dir / "trace.jsonl";
     fs::remove(tracePath);
     std::string command = "'" + program + "' --trace '" + tracePath.string() + "' " + args;
     command += from == ScriptFrom::File ? " --script '" : " < '";
-    command += scriptPath.string() + "' 2> '" + errPath.string() + "'";
+    command += scriptPath.string() + "'";
+    ProgramRun run = RunShell(command);
+    run.trace = ReadWholeFile(tracePath);
+    return run;
+}
+
+ProgramRun ProgramRunFixture::RunShell(const std::string& commandLine)
+{
+    const fs::path errPath = m_dir / "err.txt";
+    // Grouped, so that the command's own redirections (even of standard error) come first.
+    const std::string command = "{ " + commandLine + "\n} 2> '" + errPath.string() + "'";
     const int raw = std::system(command.c_str());
     ProgramRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.err = ReadWholeFile(errPath);
-    run.trace = ReadWholeFile(tracePath);
     return run;
+}
+
+fs::path ProgramRunFixture::WriteScratch(const std::string& name, std::string_view text)
+{
+    const fs::path path = m_dir / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
 }
 
 }  // namespace bingo::test

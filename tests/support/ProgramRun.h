@@ -30,6 +30,11 @@ protected:
     // earlier run is removed first, so a run that writes none reads as an empty trace.
     ProgramRun RunProgram(const std::string& program, std::string_view script, const std::string& args,
         ScriptFrom from);
+    // Runs a command line through the shell as written (the program, its arguments and
+    // redirections), with standard error read back; the trace stays empty.
+    ProgramRun RunShell(const std::string& commandLine);
+    // Writes a file in the scratch folder and returns its path.
+    std::filesystem::path WriteScratch(const std::string& name, std::string_view text);
 
     std::filesystem::path m_dir;
 };

@@ -1,21 +1,23 @@
 // main() of bingo-headless: the real program on the headless backend, driven by a script, with
-// the trace of what a user would have seen. Exit status: the program's own, 2 for bad options
-// or a script line that cannot be carried out (lines left when the program ends included),
-// 1 when the trace could not be written.
+// the trace of what a user would have seen. Exit status: the program's own; 2 for bad options
+// or a script line that cannot be read or carried out (lines left when the program ends
+// included); 1 when a file cannot be read or written whole (the script, the trace, a capture,
+// the usage on standard output). Every failure is one line on standard error, never a silent
+// success.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/framework/CWinApp.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/runner/Quote.h"
 #include "platform/headless/runner/RunnerOptions.h"
 #include "platform/headless/runner/Script.h"
 #include "platform/headless/runner/ScriptPlayer.h"
@@ -25,26 +27,46 @@
 
 namespace {
 
+constexpr int EXIT_IO = 1;
 constexpr int EXIT_USAGE = 2;
 
+void SayFailure(const std::string& what, int error)
+{
+    std::fprintf(stderr, "bingo-headless: %s: %s\n", what.c_str(), std::strerror(error));
+}
+
+// The whole script, read with the system's own calls so that every failure has its reason: a
+// folder opens as the script or as standard input, and only reading it fails (EISDIR); a
+// closed standard input fails with EBADF.
 std::optional<std::string> ReadScript(const std::optional<std::string>& path)
 {
-    std::ostringstream text;
-    if (!path) {
-        text << std::cin.rdbuf();
-        return std::cin.bad() ? std::nullopt : std::optional(text.str());
-    }
-    std::ifstream file(*path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "bingo-headless: cannot open script %s: %s\n", path->c_str(), std::strerror(errno));
+    const std::string name = path ? "script " + plat::runner::Quote(*path, plat::runner::PATH_LIMIT)
+                                  : std::string("the script on standard input");
+    const int fd = path ? ::open(path->c_str(), O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+    if (fd < 0) {
+        SayFailure("cannot open " + name, errno);
         return std::nullopt;
     }
-    text << file.rdbuf();
-    if (file.bad()) {
-        std::fprintf(stderr, "bingo-headless: cannot read script %s\n", path->c_str());
+    std::string text;
+    std::vector<char> buffer(1 << 16);
+    int error = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        text.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    if (path)
+        ::close(fd);
+    if (error != 0) {
+        SayFailure("cannot read " + name, error);
         return std::nullopt;
     }
-    return text.str();
+    return text;
 }
 
 }  // namespace
@@ -57,6 +79,11 @@ int main(int argc, char** argv)
     const runner::OptionsResult parsed = runner::ParseOptions(args);
     if (parsed.help) {
         std::printf("%.*s\n", static_cast<int>(runner::USAGE.size()), runner::USAGE.data());
+        errno = 0;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            SayFailure("cannot write the usage to standard output", errno != 0 ? errno : EIO);
+            return EXIT_IO;
+        }
         return 0;
     }
     if (!parsed.options) {
@@ -68,7 +95,7 @@ int main(int argc, char** argv)
 
     const std::optional<std::string> text = ReadScript(options.scriptPath);
     if (!text)
-        return EXIT_USAGE;
+        return EXIT_IO;
     runner::ParsedScript script = runner::ParseScript(*text);
     if (script.error) {
         std::fprintf(stderr, "%s\n", runner::FormatScriptError(*script.error).c_str());
@@ -81,7 +108,7 @@ int main(int argc, char** argv)
         trace.emplace(*options.tracePath, [&backend, start = options.tick] { return backend.Now() - start; });
         if (!trace->IsOpen()) {
             std::fprintf(stderr, "bingo-headless: %s\n", trace->Error().c_str());
-            return EXIT_USAGE;
+            return EXIT_IO;
         }
         window::SetTraceObserver(&*trace);
     }
@@ -97,8 +124,8 @@ int main(int argc, char** argv)
     if (!traced)
         std::fprintf(stderr, "bingo-headless: %s\n", trace->Error().c_str());
     if (player.Failed())
-        return EXIT_USAGE;
+        return player.Error()->kind == runner::ScriptErrorKind::Io ? EXIT_IO : EXIT_USAGE;
     if (!traced)
-        return 1;
+        return EXIT_IO;
     return status;
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/headless/runner/Quote.h"
+
 namespace plat::runner {
 
 std::optional<std::uint32_t> ParseUnsigned(std::string_view text)
@@ -35,8 +37,7 @@ OptionsResult ParseOptions(std::span<const std::string_view> args)
             value = arg.substr(eq + 1);
         }
         if (name != "--tick" && name != "--script" && name != "--trace") {
-            result.error = arg.starts_with("-") ? "unknown option " + std::string(arg)
-                                                : "unexpected argument " + std::string(arg);
+            result.error = (arg.starts_with("-") ? "unknown option " : "unexpected argument ") + Quote(arg);
             return result;
         }
         if (!value) {
@@ -54,7 +55,7 @@ OptionsResult ParseOptions(std::span<const std::string_view> args)
         if (name == "--tick") {
             const auto tick = ParseUnsigned(*value);
             if (!tick) {
-                result.error = "--tick takes a number from 0 to 4294967295, not " + std::string(*value);
+                result.error = "--tick takes a number from 0 to 4294967295, not " + Quote(*value);
                 return result;
             }
             if (tickSeen) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/headless/runner/Quote.h"
 #include "platform/headless/runner/RunnerOptions.h"
 
 namespace plat::runner {
@@ -44,17 +45,6 @@ constexpr std::array<KeyName, 5> KEY_NAMES{{
 LineResult Fail(std::string message)
 {
     return {std::nullopt, std::move(message)};
-}
-
-std::string Quoted(std::string_view word)
-{
-    // Built by appending: GCC 12 at -O3 warns falsely about "'" + std::string(word).
-    std::string quoted;
-    quoted.reserve(word.size() + 2);
-    quoted += '\'';
-    quoted += word;
-    quoted += '\'';
-    return quoted;
 }
 
 // Control IDs are 16-bit in dialog templates.
@@ -103,10 +93,10 @@ LineResult ParseScriptLine(std::string_view text)
     if (verb.starts_with('+')) {
         const auto delay = ParseMilliseconds(verb.substr(1));
         if (!delay)
-            return Fail("bad delay " + Quoted(verb) + ": '+' takes milliseconds up to 2147483647, as in +300");
+            return Fail("bad delay " + Quote(verb) + ": '+' takes milliseconds up to 2147483647, as in +300");
         line.delay = delay;
         if (rest.empty())
-            return Fail(std::string(verb) + " needs an action after it");
+            return Fail(Quote(verb) + " needs an action after it");
         verb = NextWord(rest);
     }
 
@@ -119,15 +109,14 @@ LineResult ParseScriptLine(std::string_view text)
         if (second.empty()) {
             const auto id = ParseControlId(first);
             if (!id)
-                return Fail("bad control ID " + Quoted(first) + " (0 to 65535)");
+                return Fail("bad control ID " + Quote(first) + " (0 to 65535)");
             action.kind = ActionKind::ClickControl;
             action.controlId = *id;
         } else {
             const auto x = ParseCoordinate(first);
             const auto y = ParseCoordinate(second);
             if (!x || !y)
-                return Fail("bad point " + Quoted(std::string(first) + " " + std::string(second)) +
-                            " (client pixels from 0 to 32767)");
+                return Fail("bad point " + Quote(first) + " " + Quote(second) + " (client pixels from 0 to 32767)");
             action.kind = ActionKind::ClickPoint;
             action.point = {*x, *y};
         }
@@ -140,7 +129,7 @@ LineResult ParseScriptLine(std::string_view text)
             if (k.name == name)
                 found = &k;
         if (!found)
-            return Fail("unknown key " + Quoted(name) + " (Escape, Return, Space, Tab or Shift+Tab)");
+            return Fail("unknown key " + Quote(name) + " (Escape, Return, Space, Tab or Shift+Tab)");
         action.kind = ActionKind::Key;
         action.vk = found->vk;
         action.shift = found->shift;
@@ -154,7 +143,7 @@ LineResult ParseScriptLine(std::string_view text)
             return Fail("wait takes milliseconds");
         const auto ms = ParseMilliseconds(word);
         if (!ms)
-            return Fail("bad milliseconds " + Quoted(word) + " (0 to 2147483647)");
+            return Fail("bad milliseconds " + Quote(word) + " (0 to 2147483647)");
         // Inside Sleep only the program moves the clock; a delayed wait would have to jump it.
         if (line.delay)
             return Fail("wait cannot be delayed with '+': the '+' alone already waits");
@@ -167,7 +156,7 @@ LineResult ParseScriptLine(std::string_view text)
         action.kind = ActionKind::Capture;
         action.path = std::string(rest);
     } else {
-        return Fail("unknown action " + Quoted(verb));
+        return Fail("unknown action " + Quote(verb));
     }
     return {std::move(line), {}};
 }

@@ -44,9 +44,15 @@ struct ScriptLine {
     ScriptAction action;
 };
 
+enum class ScriptErrorKind {
+    BadLine,  // the line cannot be read or carried out: the script is wrong
+    Io,       // the line asked for a file the system would not write: the machine is
+};
+
 struct ScriptError {
     int line = 0;
     std::string message;
+    ScriptErrorKind kind = ScriptErrorKind::BadLine;
 };
 
 struct ParsedScript {

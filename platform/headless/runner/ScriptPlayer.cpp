@@ -1,8 +1,8 @@
 #include "platform/headless/runner/ScriptPlayer.h"
 
-#include <algorithm>
 #include <cstdio>
 
+#include "platform/headless/runner/Quote.h"
 #include "platform/window/WindowSystem.h"
 
 namespace plat::runner {
@@ -48,12 +48,10 @@ bool ScriptPlayer::OnIdle()
     const std::uint32_t now = m_backend.Now();
     if (!m_pending.empty()) {
         // An earlier line has yet to happen: let time run to the first such moment.
-        const auto first = std::min_element(m_pending.begin(), m_pending.end(),
-            [now](const Pending& a, const Pending& b) { return Distance(a.tick, now) < Distance(b.tick, now); });
-        const std::int32_t ahead = Distance(first->tick, now);
+        const std::int32_t ahead = Distance(m_anchor + m_pending.begin()->first, now);
         if (ahead <= 0) {
             // The backend runs what is due before asking; a moment already past has nothing left.
-            m_pending.erase(first);
+            m_pending.erase(m_pending.begin());
             return true;
         }
         m_backend.AdvanceTime(static_cast<std::uint32_t>(ahead));
@@ -66,7 +64,7 @@ bool ScriptPlayer::OnIdle()
     if (line.action.kind == ActionKind::Wait) {
         // The wait's end is one more moment to come; lines timed inside it arrive on their own.
         const std::uint32_t end = now + line.action.ms;
-        m_pending.push_back({end, 0});
+        AddPending(end, 0);
         m_backend.ScheduleAt(end, [this, alive = m_alive, end] {
             if (*alive)
                 ForgetPending(end, 0);
@@ -86,7 +84,7 @@ bool ScriptPlayer::ScheduleFollowing(std::uint32_t base)
         if (ahead > 0x7FFFFFFF)
             return Fail(m_lines[m_next], "timed more than 2147483647 ms after the last line taken");
         base += *m_lines[m_next].delay;
-        m_pending.push_back({base, m_lines[m_next].line});
+        AddPending(base, m_lines[m_next].line);
         m_backend.ScheduleAt(base, [this, alive = m_alive, index = m_next, tick = base] {
             if (*alive)
                 Arrive(index, tick);
@@ -103,12 +101,16 @@ void ScriptPlayer::Arrive(std::size_t index, std::uint32_t tick)
         Perform(m_lines[index]);
 }
 
+void ScriptPlayer::AddPending(std::uint32_t tick, int line)
+{
+    if (m_pending.empty())
+        m_anchor = m_backend.Now();
+    m_pending.emplace(tick - m_anchor, line);
+}
+
 void ScriptPlayer::ForgetPending(std::uint32_t tick, int line)
 {
-    const auto it = std::find_if(
-        m_pending.begin(), m_pending.end(), [&](const Pending& p) { return p.tick == tick && p.line == line; });
-    if (it != m_pending.end())
-        m_pending.erase(it);
+    m_pending.erase({tick - m_anchor, line});
 }
 
 bool ScriptPlayer::ReportUntaken()
@@ -116,9 +118,9 @@ bool ScriptPlayer::ReportUntaken()
     if (Failed())
         return false;
     int first = m_next < m_lines.size() ? m_lines[m_next].line : 0;
-    for (const Pending& p : m_pending)
-        if (p.line != 0 && (first == 0 || p.line < first))
-            first = p.line;
+    for (const auto& [offset, line] : m_pending)
+        if (line != 0 && (first == 0 || line < first))
+            first = line;
     if (first == 0)
         return false;
     m_error = ScriptError{first, "not carried out: the program ended before this line"};
@@ -126,9 +128,9 @@ bool ScriptPlayer::ReportUntaken()
     return true;
 }
 
-bool ScriptPlayer::Fail(const ScriptLine& line, std::string message)
+bool ScriptPlayer::Fail(const ScriptLine& line, std::string message, ScriptErrorKind kind)
 {
-    m_error = ScriptError{line.line, std::move(message)};
+    m_error = ScriptError{line.line, std::move(message), kind};
     m_report(*m_error);
     return false;
 }
@@ -186,7 +188,8 @@ bool ScriptPlayer::Perform(const ScriptLine& line)
     case ActionKind::Capture: {
         std::string error;
         if (!m_backend.CapturePng(id, action.path, &error))
-            return Fail(line, "cannot capture to " + action.path + (error.empty() ? "" : ": " + error));
+            return Fail(line, "cannot write capture " + Quote(action.path, PATH_LIMIT) + ": " + error,
+                ScriptErrorKind::Io);
         return true;
     }
     case ActionKind::Key:

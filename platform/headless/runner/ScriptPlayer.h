@@ -9,7 +9,8 @@
 // the player says that no input will come again, and the window system closes the windows.
 //
 // A line that cannot be carried out (no active window, no such control, a point outside the
-// window, a capture that cannot be written) is reported with its line number; the player then
+// window) or a capture the system will not write (ScriptErrorKind::Io, with the system's
+// reason) is reported with its line number; the player then
 // takes nothing more, and the windows are closed at the program's next wait. Lines still left
 // when the program ends on its own (after an Escape, say) were not carried out either.
 #pragma once
@@ -18,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/HeadlessBackend.h"
@@ -54,19 +57,22 @@ private:
     void Arrive(std::size_t index, std::uint32_t tick);
     // Carries out an action now. False, with the error reported, when it cannot be.
     bool Perform(const ScriptLine& line);
-    bool Fail(const ScriptLine& line, std::string message);
+    bool Fail(const ScriptLine& line, std::string message, ScriptErrorKind kind = ScriptErrorKind::BadLine);
     void Post(const display::InputEvent& event);
+    void AddPending(std::uint32_t tick, int line);
     void ForgetPending(std::uint32_t tick, int line);
 
     headless::HeadlessBackend& m_backend;
     std::vector<ScriptLine> m_lines;
     ReportFn m_report;
     std::size_t m_next = 0;               // the next line to take
-    struct Pending {
-        std::uint32_t tick;
-        int line;  // the timed line's number; 0 for the end of a wait
-    };
-    std::vector<Pending> m_pending;  // timed lines and wait ends still to come
+    // Timed lines and wait ends still to come, in the order the backend runs them: by their
+    // distance from m_anchor, then by line (a wait's end, line 0, was scheduled before the
+    // lines timed inside it). Lines are only taken when nothing is pending, and nothing is
+    // timed half the clock or more after the line it follows, so the distances from the moment
+    // the set was last empty keep the order of the ticks.
+    std::set<std::pair<std::uint32_t, int>> m_pending;
+    std::uint32_t m_anchor = 0;
     std::optional<ScriptError> m_error;
     // Timed actions outlive nothing: the backend may hold them after the player is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

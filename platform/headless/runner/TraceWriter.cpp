@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/headless/runner/Quote.h"
 #include "platform/headless/runner/TraceJson.h"
 
 namespace plat::runner {
@@ -11,7 +12,7 @@ TraceWriter::TraceWriter(const std::string& path, ElapsedFn elapsed)
     : m_file(std::fopen(path.c_str(), "wb")), m_elapsed(std::move(elapsed)), m_path(path)
 {
     if (!m_file)
-        m_error = "cannot open " + path + ": " + std::strerror(errno);
+        m_error = "cannot open trace " + Quote(path, PATH_LIMIT) + ": " + std::strerror(errno);
 }
 
 TraceWriter::~TraceWriter()
@@ -26,6 +27,7 @@ void TraceWriter::OnTrace(const window::TraceEvent& event)
     std::string line = FormatTraceEvent(event, m_elapsed ? m_elapsed() : 0);
     line += '\n';
     // A failed write is reported once, by Close; the reason is kept from the first one.
+    errno = 0;
     if (std::fwrite(line.data(), 1, line.size(), m_file.get()) != line.size() && m_writeErrno == 0)
         m_writeErrno = errno ? errno : EIO;
 }
@@ -42,7 +44,7 @@ bool TraceWriter::Close()
     if (closeFailed && m_writeErrno == 0)
         m_writeErrno = errno ? errno : EIO;
     if (m_writeErrno != 0)
-        m_error = "cannot write " + m_path + ": " + std::strerror(m_writeErrno);
+        m_error = "cannot write trace " + Quote(m_path, PATH_LIMIT) + ": " + std::strerror(m_writeErrno);
     return m_error.empty();
 }
 

@@ -42,25 +42,32 @@ TEST(HeadlessBackendTest, ClockIsTheProcessClockAndOnlySleepMovesIt)
 
 TEST(HeadlessBackendTest, TimedInputArrivesInsideSleepAtItsTimeAndInOrder)
 {
-    HeadlessBackend backend(1000);
-    Log log;
-    log.backend = &backend;
-    backend.PostInputAt(1150, KeyDown('B'));
-    backend.PostInputAt(1100, KeyDown('A'));
-    backend.PostInputAt(1150, KeyDown('C'));  // same time: after B
-    backend.PostInputAt(1400, KeyDown('D'));  // after this sleep
-    backend.PostInput(KeyDown('N'));          // for the next wait, not for a sleep
-    backend.Sleep(300, log);
-    EXPECT_EQ(log.got, (std::vector<std::pair<std::uint32_t, UINT>>{{1100, 'A'}, {1150, 'B'}, {1150, 'C'}}));
-    EXPECT_EQ(backend.Now(), 1300u);
-    log.got.clear();
-    EXPECT_TRUE(backend.WaitForInput(log));
-    EXPECT_EQ(log.got, (std::vector<std::pair<std::uint32_t, UINT>>{{1300, 'N'}}));
-    log.got.clear();
-    // Waiting with only a timed item pending lets time run on to it.
-    EXPECT_TRUE(backend.WaitForInput(log));
-    EXPECT_EQ(log.got, (std::vector<std::pair<std::uint32_t, UINT>>{{1400, 'D'}}));
-    EXPECT_FALSE(backend.WaitForInput(log)) << "nothing more will come";
+    // The second start puts the sleep across the wrap of the 32-bit clock: what comes after
+    // 0xFFFFFFFF is later, not earlier.
+    for (const std::uint32_t start : {1000u, 0xFFFFFF38u}) {
+        SCOPED_TRACE(start);
+        using Got = std::vector<std::pair<std::uint32_t, UINT>>;
+        HeadlessBackend backend(start);
+        Log log;
+        log.backend = &backend;
+        backend.PostInputAt(start + 150, KeyDown('B'));
+        backend.PostInputAt(start + 100, KeyDown('A'));
+        backend.PostInputAt(start + 150, KeyDown('C'));  // same time: after B
+        backend.PostInputAt(start + 400, KeyDown('D'));  // after this sleep
+        backend.PostInputAt(start + 250, KeyDown('E'));
+        backend.PostInput(KeyDown('N'));  // for the next wait, not for a sleep
+        backend.Sleep(300, log);
+        EXPECT_EQ(log.got, (Got{{start + 100, 'A'}, {start + 150, 'B'}, {start + 150, 'C'}, {start + 250, 'E'}}));
+        EXPECT_EQ(backend.Now(), start + 300);
+        log.got.clear();
+        EXPECT_TRUE(backend.WaitForInput(log));
+        EXPECT_EQ(log.got, (Got{{start + 300, 'N'}}));
+        log.got.clear();
+        // Waiting with only a timed item pending lets time run on to it.
+        EXPECT_TRUE(backend.WaitForInput(log));
+        EXPECT_EQ(log.got, (Got{{start + 400, 'D'}}));
+        EXPECT_FALSE(backend.WaitForInput(log)) << "nothing more will come";
+    }
 }
 
 TEST(HeadlessBackendTest, IdleHandlerFeedsInputAndEndsTheSession)

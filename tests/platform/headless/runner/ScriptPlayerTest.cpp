@@ -117,6 +117,48 @@ TEST_F(ScriptPlayerTest, TakesLinesInOrderWithTheirVirtualTimes)
     }
 }
 
+// Thousands of timed lines, some landing exactly on a wait's end, each arrive once, in order, at
+// their own moment (they are held in ordered sets now; a scan of a list for each one made a
+// long script take the square of its length).
+TEST_F(ScriptPlayerTest, ManyTimedLinesArriveInOrderAtTheirMoments)
+{
+    constexpr int PER_BLOCK = 200;
+    std::uint32_t span = 0;  // the timed lines of a block, from first to last
+    for (int i = 0; i < PER_BLOCK; ++i)
+        span += i % 3;
+    std::string script;
+    std::vector<Handled> expected;
+    std::uint32_t now = 0;  // since the start
+    for (int block = 0; block < 8; ++block) {
+        // Either a click or a wait that ends just as the last of the block's lines arrives,
+        // then clicks timed 0, 1 or 2 ms apart.
+        const bool wait = block % 2 == 1;
+        script += wait ? "wait " + std::to_string(span) + "\n" : "click 1001\n";
+        if (!wait)
+            expected.push_back({1001, now});
+        for (int i = 0; i < PER_BLOCK; ++i) {
+            script += "+" + std::to_string(i % 3) + " click 1001\n";
+            now += i % 3;
+            expected.push_back({1001, now});
+        }
+    }
+    script += "key Escape\n";
+    expected.push_back({IDCANCEL, now});
+
+    // The second start runs the script across the wrap of the 32-bit clock.
+    for (const std::uint32_t start : {START, 0xFFFFFF00u}) {
+        SCOPED_TRACE(start);
+        Reset();
+        m_backend.Clock().Set(start);
+        Play(script);
+        EXPECT_TRUE(m_errors.empty());
+        EXPECT_TRUE(m_finished);
+        ASSERT_EQ(g_log.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(g_log[i], (Handled{expected[i].id, start - START + expected[i].t})) << "handled command " << i;
+    }
+}
+
 TEST_F(ScriptPlayerTest, EndOfScriptClosesTheWindowAsTheCloseBoxWould)
 {
     EXPECT_EQ(Play("click 1001\n+50 click 1001\nwait 20"), IDCANCEL);
@@ -132,6 +174,7 @@ TEST_F(ScriptPlayerTest, LinesThatCannotBeCarriedOutAreNamedAndEndTheRun)
         int line;
         std::string_view saying;
         std::vector<Handled> handled;
+        ScriptErrorKind kind = ScriptErrorKind::BadLine;
     };
     const Case cases[] = {
         {"click 1001\n\nclick 4242\nclick 1001", 3, "no control 4242", {{1001, 0}, {IDCANCEL, 0}}},
@@ -139,7 +182,9 @@ TEST_F(ScriptPlayerTest, LinesThatCannotBeCarriedOutAreNamedAndEndTheRun)
         // Found missing when it arrives, inside the Sleep; nothing after it is taken.
         {"click 1002\n+10 click 4242\n+10 click 1001\nclick 1001", 2, "no control 4242",
             {{1002, 0}, {IDCANCEL, 1000}}},
-        {"capture /nonexistent-dir/x.png", 1, "cannot capture to /nonexistent-dir/x.png", {{IDCANCEL, 0}}},
+        // The system's reason, and a failure of the machine rather than of the script.
+        {"capture /nonexistent-dir/x.png", 1, "cannot write capture '/nonexistent-dir/x.png': No such file or directory",
+            {{IDCANCEL, 0}}, ScriptErrorKind::Io},
         // Past half the 32-bit clock the third would seem to come before the second. The run
         // stops as the timed lines are read, with the first line taken: its click is not handled.
         {"click 1001\n+2000000000 click 1001\n+2000000000 click 1001", 3, "timed more than", {{IDCANCEL, 0}}},
@@ -151,6 +196,7 @@ TEST_F(ScriptPlayerTest, LinesThatCannotBeCarriedOutAreNamedAndEndTheRun)
         ASSERT_EQ(m_errors.size(), 1u);
         EXPECT_EQ(m_errors[0].line, c.line);
         EXPECT_NE(m_errors[0].message.find(c.saying), std::string::npos) << m_errors[0].message;
+        EXPECT_EQ(m_errors[0].kind, c.kind);
         EXPECT_EQ(g_log, c.handled);
         EXPECT_EQ(window::WindowCount(), 0u);
     }

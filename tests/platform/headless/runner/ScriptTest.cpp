@@ -1,4 +1,5 @@
 #include "platform/headless/runner/Script.h"
+#include "platform/headless/runner/Quote.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,32 @@ TEST(Script, FirstBadLineIsNamedAndNothingIsKept)
     const ParsedScript nul = ParseScript(std::string_view("close\nclick 1\0 2\n", 17));
     ASSERT_TRUE(nul.error);
     EXPECT_EQ(nul.error->line, 2);
+}
+
+TEST(Script, QuotesAShortEscapedPartOfAWord)
+{
+    struct Case {
+        std::string_view bytes;
+        std::size_t limit;
+        std::string_view quoted;
+    };
+    const Case cases[] = {
+        {"clack", WORD_LIMIT, "'clack'"},
+        {"", WORD_LIMIT, "''"},
+        {"a\tb\x7F\x1B[2J", WORD_LIMIT, "'a\\x09b\\x7F\\x1B[2J'"},
+        {"\x8E" "c" "\x82\xE8", WORD_LIMIT, "'\\x8Ec\\x82\\xE8'"},  // code page 932 bytes, not a terminal's business
+        {"C:\\x", WORD_LIMIT, "'C:\\\\x'"},                     // a backslash cannot pass for an escape
+        {"abcdefgh", 5, "'abcde'... (8 bytes)"},
+        {"abcde", 5, "'abcde'"},
+        {std::string_view("\0\n", 2), WORD_LIMIT, "'\\x00\\x0A'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Quote(c.bytes, c.limit), c.quoted) << c.quoted;
+
+    // A bad word of a megabyte is named in a message of about a line's length.
+    const std::string huge = "+5 " + std::string(1 << 20, '\x01');
+    const LineResult r = ParseScriptLine(huge);
+    EXPECT_LT(r.error.size(), 4 * WORD_LIMIT + 80) << r.error.substr(0, 200);
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST(TraceWriter, FailuresAreReportedNotSwallowed)
         for (int i = 0; i < 1000; ++i)
             full.OnTrace(Ev(TraceKind::Text, 102, 1075, "some text to fill the buffer"));
         EXPECT_FALSE(full.Close());
-        EXPECT_NE(full.Error().find("cannot write /dev/full"), std::string::npos) << full.Error();
+        EXPECT_EQ(full.Error(), "cannot write trace '/dev/full': No space left on device");
     }
 }
 

@@ -1,0 +1,120 @@
+#include "platform/runtime/FileWrite.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+std::error_code LastError()
+{
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+// Closes on every path out; Close() reports what closing said.
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+
+    int Get() const { return m_fd; }
+    bool Close() { return ::close(std::exchange(m_fd, -1)) == 0; }
+
+private:
+    int m_fd;
+};
+
+// Every byte, through short writes and interruptions. A write that takes nothing without
+// saying why is a full device.
+std::error_code WriteAll(int fd, std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return LastError();
+        if (n == 0)
+            return {ENOSPC, std::generic_category()};
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+std::error_code WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    Fd file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (file.Get() < 0)
+        return LastError();
+    if (const std::error_code error = WriteAll(file.Get(), bytes))
+        return error;
+    if (!file.Close())
+        return LastError();
+    return {};
+}
+
+// The file a path finally names: a symbolic link followed to its end, or the path itself.
+std::string FinalTarget(const std::string& path)
+{
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return path;
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    // A link to nothing yet: the new file replaces the link itself.
+    return real ? std::string(real.get()) : path;
+}
+
+}  // namespace
+
+std::error_code WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    const std::string target = FinalTarget(path);
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        return {EISDIR, std::generic_category()};
+    if (exists && !S_ISREG(existing.st_mode))
+        return WriteInPlace(target, bytes);
+
+    // Beside the target, so the rename stays within one file system; hidden, and named after
+    // the process and a count so that two writers never share one.
+    static std::atomic<unsigned> serial{0};
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string temp = folder + "." + name + "." + std::to_string(::getpid()) + "." +
+                             std::to_string(serial++) + ".tmp";
+
+    Fd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (file.Get() < 0)
+        return LastError();
+    std::error_code error;
+    if (exists && ::fchmod(file.Get(), existing.st_mode & 07777) != 0)
+        error = LastError();
+    if (!error)
+        error = WriteAll(file.Get(), bytes);
+    if (!file.Close() && !error)
+        error = LastError();
+    if (!error && ::rename(temp.c_str(), target.c_str()) != 0)
+        error = LastError();
+    if (error)
+        ::unlink(temp.c_str());
+    return error;
+}
+
+}  // namespace plat
