@@ -1,7 +1,7 @@
 // main() of bingo-headless: the real program on the headless backend, driven by a script, with
 // the trace of what a user would have seen. Exit status: the program's own, 2 for bad options
 // or a script line that cannot be carried out (lines left when the program ends included),
-// 1 when the trace could not be written.
+// 1 when the trace could not be written or the system cannot convert code page 932.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +20,7 @@
 #include "platform/headless/runner/Script.h"
 #include "platform/headless/runner/ScriptPlayer.h"
 #include "platform/headless/runner/TraceWriter.h"
+#include "platform/runtime/CodePage.h"
 #include "platform/window/Trace.h"
 #include "platform/window/WindowSystem.h"
 
@@ -65,6 +66,10 @@ int main(int argc, char** argv)
         return EXIT_USAGE;
     }
     const runner::RunnerOptions& options = *parsed.options;
+    if (const std::optional<std::string> why = CodePageUnavailable()) {
+        std::fprintf(stderr, "bingo-headless: no code page 932 converter: %s\n", why->c_str());
+        return 1;
+    }
 
     const std::optional<std::string> text = ReadScript(options.scriptPath);
     if (!text)
