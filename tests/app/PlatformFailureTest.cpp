@@ -18,10 +18,14 @@ namespace {
 using bingo_test::ChildProgram;
 using bingo_test::RunCommand;
 
+// In a sanitized build the leak checker runs at exit too; its list of the suppressions it
+// used is no line of the program's.
+constexpr const char* kQuietSanitizer = "LSAN_OPTIONS=print_suppressions=0 ";
+
 // Every run is bounded: a program that hangs ends with timeout's status 124, not the test's.
 bingo_test::CommandResult RunForStderr(const std::string& command)
 {
-    return RunCommand({"sh", "-c", "timeout 60 " + command + " 2>&1 >/dev/null"});
+    return RunCommand({"sh", "-c", std::string("env ") + kQuietSanitizer + "timeout 60 " + command + " 2>&1 >/dev/null"});
 }
 
 std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
@@ -90,7 +94,7 @@ TEST(PlatformFailure, XServerThatGoesAwayIsOneLineAndExit1)
         SCOPED_TRACE(c.name);
         bingo_test::XvfbServer server;
         ASSERT_TRUE(server.Running()) << server.Error();
-        ChildProgram program({"sh", "-c", "exec '" BINGO_PROGRAM_PATH "' 2>&1"});
+        ChildProgram program({"sh", "-c", std::string("exec env ") + kQuietSanitizer + "'" BINGO_PROGRAM_PATH "' 2>&1"});
         ASSERT_TRUE(WaitForWindows(program.Pid(), 1));
         if (c.moment != Moment::Waiting) {
             ASSERT_EQ(RunCommand({"xdotool", "mousemove", std::to_string(kStartX), std::to_string(kStartY), "click", "1"})
