@@ -5,29 +5,40 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
+#include <cstring>
 #include <vector>
 
 namespace plat {
 
 namespace {
 
-// One iconv descriptor, opened once and closed at exit.
+// One iconv descriptor, opened on first use and closed at exit. A conversion glibc cannot open
+// (its CP932 module missing) leaves the handle closed with the reason kept: nothing throws from
+// inside a drawing call, and CodePageUnavailable says it once, at start.
 class IconvHandle {
 public:
     IconvHandle(const char* to, const char* from) : m_cd(iconv_open(to, from))
     {
-        if (m_cd == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+        if (!IsOpen())
+            m_error = std::string("iconv cannot convert ") + from + " to " + to + ": " + std::strerror(errno);
     }
-    ~IconvHandle() { iconv_close(m_cd); }
+    ~IconvHandle()
+    {
+        if (IsOpen())
+            iconv_close(m_cd);
+    }
     IconvHandle(const IconvHandle&) = delete;
     IconvHandle& operator=(const IconvHandle&) = delete;
 
+    bool IsOpen() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    const std::string& Error() const { return m_error; }
+
     // Converts as much of [in, in + inLeft) as it can into [out, out + outLeft), moving both; the
-    // result is 0 on success or the errno of the stop (EILSEQ, EINVAL, E2BIG).
+    // result is 0 on success or the errno of the stop (EILSEQ, EINVAL, E2BIG; EBADF when closed).
     int Convert(const char*& in, std::size_t& inLeft, char*& out, std::size_t& outLeft)
     {
+        if (!IsOpen())
+            return EBADF;
         // iconv's signature takes char** but does not write through the input.
         char* inPtr = const_cast<char*>(in);
         const std::size_t r = iconv(m_cd, &inPtr, &inLeft, &out, &outLeft);
@@ -36,10 +47,15 @@ public:
     }
 
     // Back to the initial shift state after an error, so that the next byte starts afresh.
-    void Reset() { iconv(m_cd, nullptr, nullptr, nullptr, nullptr); }
+    void Reset()
+    {
+        if (IsOpen())
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+    }
 
 private:
     iconv_t m_cd;
+    std::string m_error;
 };
 
 IconvHandle& FromCp932()
@@ -119,6 +135,14 @@ std::u32string DecodeUtf8(std::string_view text)
 }
 
 }  // namespace
+
+std::optional<std::string> CodePageUnavailable()
+{
+    for (const IconvHandle* handle : {&FromCp932(), &ToCp932()})
+        if (!handle->IsOpen())
+            return handle->Error();
+    return std::nullopt;
+}
 
 std::u32string Cp932ToUnicode(std::string_view text)
 {

@@ -3,12 +3,19 @@
 // Not thread-safe: the converters are shared, as the program runs on one thread.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace plat {
 
 inline constexpr char32_t REPLACEMENT_CHARACTER = U'\uFFFD';
+
+// Why this system cannot convert code page 932 (glibc's iconv lacks "CP932" either way), or
+// nullopt when it can. Each program's entry asks before anything is drawn and ends with that
+// reason in one line; should a conversion run without a converter all the same, every byte
+// gives U+FFFD and every character '?', as for text that does not convert.
+std::optional<std::string> CodePageUnavailable();
 
 // Each byte sequence that does not convert (a byte that is no character, a lead byte with a bad
 // trail, a lead byte cut off by the end) becomes one U+FFFD for its first byte, and conversion

@@ -37,7 +37,8 @@ bool IsSet(const char* name)
 // then the process ends as it does when no display can be opened.
 [[noreturn]] void CannotOpenWindow(const std::string& reason)
 {
-    std::fprintf(stderr, "%s: cannot open a window: %s\n", program_invocation_short_name, reason.c_str());
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", program_invocation_short_name,
+                 reason.empty() ? "the desktop refused it" : reason.c_str());
     std::exit(1);
 }
 
@@ -338,6 +339,9 @@ std::unique_ptr<display::DisplayBackend> CreateSdlBackend(std::string* error)
         SDL_Delay(2);
         started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
+    // After SDL's video starts, so that no handler SDL installs meanwhile takes its place.
+    if (started)
+        x11::EndOnLostXConnection();
     if (!started) {
         std::string reason = SDL_GetError();
         if (IsSet("DISPLAY"))

@@ -1,16 +1,23 @@
 // main() of the real program: opens the desktop's display, hands it to the window system and
-// enters the framework. A display that cannot be opened is said in one line, exit status 1.
+// enters the framework. A system that cannot convert the program's texts, or a display that
+// cannot be opened, is said in one line, exit status 1.
 #include <errno.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/framework/CWinApp.h"
+#include "platform/runtime/CodePage.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/window/WindowSystem.h"
 
 int main()
 {
+    if (const std::optional<std::string> why = plat::CodePageUnavailable()) {
+        std::fprintf(stderr, "%s: no code page 932 converter: %s\n", program_invocation_short_name, why->c_str());
+        return 1;
+    }
     std::string error;
     std::unique_ptr<plat::display::DisplayBackend> backend = plat::sdl::CreateSdlBackend(&error);
     if (!backend) {

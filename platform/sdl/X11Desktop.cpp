@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace plat::sdl::x11 {
@@ -99,9 +100,23 @@ int OnXError(Display* display, XErrorEvent* error)
     return 0;
 }
 
+// Xlib calls this from inside the request or the read that failed, with its own lock on the
+// display held, and ends the process should it return. So it says why and leaves at once:
+// exit() would run destructors that may talk to the lost server again.
+[[noreturn]] int OnXIOError(Display* display)
+{
+    const char* name = display ? DisplayString(display) : nullptr;
+    std::fprintf(stderr, "%s: lost the connection to the X server %s\n", program_invocation_short_name,
+                 name && *name ? name : "(unknown)");
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 }  // namespace
 
 void KeepRunningOnXErrors() { XSetErrorHandler(OnXError); }
+
+void EndOnLostXConnection() { XSetIOErrorHandler(OnXIOError); }
 
 bool SetTransientFor(SDL_Window* popup, SDL_Window* owner)
 {

@@ -26,6 +26,11 @@ struct ShapeRect {
 // closes and reads the errors still pending on it.
 void KeepRunningOnXErrors();
 
+// Makes a lost connection to the X server (the server ended, or dropped us) one line on stderr
+// and exit status 1. Xlib would otherwise print its own lines and exit from inside whatever call
+// noticed; nothing can go on without the server, so the process ends there all the same.
+void EndOnLostXConnection();
+
 // Marks popup as a transient of owner, so that a window manager stacks and groups them together.
 bool SetTransientFor(SDL_Window* popup, SDL_Window* owner);
 

@@ -2,8 +2,8 @@
 // the trace of what a user would have seen. Exit status: the program's own; 2 for bad options
 // or a script line that cannot be read or carried out (lines left when the program ends
 // included); 1 when a file cannot be read or written whole (the script, the trace, a capture,
-// the usage on standard output). Every failure is one line on standard error, never a silent
-// success.
+// the usage on standard output) or the system cannot convert code page 932. Every failure is
+// one line on standard error, never a silent success.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,6 +22,7 @@
 #include "platform/headless/runner/Script.h"
 #include "platform/headless/runner/ScriptPlayer.h"
 #include "platform/headless/runner/TraceWriter.h"
+#include "platform/runtime/CodePage.h"
 #include "platform/window/Trace.h"
 #include "platform/window/WindowSystem.h"
 
@@ -92,6 +93,10 @@ int main(int argc, char** argv)
         return EXIT_USAGE;
     }
     const runner::RunnerOptions& options = *parsed.options;
+    if (const std::optional<std::string> why = CodePageUnavailable()) {
+        std::fprintf(stderr, "bingo-headless: no code page 932 converter: %s\n", why->c_str());
+        return 1;
+    }
 
     const std::optional<std::string> text = ReadScript(options.scriptPath);
     if (!text)

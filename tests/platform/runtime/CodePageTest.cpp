@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -103,4 +106,28 @@ TEST(CodePage, Utf8ThatDoesNotMapBecomesQuestionMark)
     };
     for (const Case& c : cases)
         EXPECT_EQ(plat::Utf8ToCp932(c.utf8), c.cp932);
+}
+
+// A C library without the CP932 converter used to throw from the converter's first use, inside
+// whatever drew the first text. Now the reason is there to ask for, and conversion gives
+// replacement characters. In a child process, whose converters open for the first time after
+// GCONV_PATH names a configuration without a usable CP932 module.
+TEST(CodePageDeathTest, WithoutAConverterTheReasonIsGivenAndTextsBecomeReplacements)
+{
+    const char* source = std::getenv("BINGO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string gconv = std::string(source) + "/tests/app/no-cp932";
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            setenv("GCONV_PATH", gconv.c_str(), 1);
+            const std::optional<std::string> why = plat::CodePageUnavailable();
+            const bool ok = why && why->find("CP932") != std::string::npos
+                && plat::Cp932ToUnicode("a\x82\xA0") == U"\uFFFD\uFFFD\uFFFD"
+                && plat::Utf8ToCp932("ab") == "??";
+            std::fprintf(stderr, "%s\n", why ? why->c_str() : "converter opened");
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "CP932");
+    EXPECT_EQ(plat::CodePageUnavailable(), std::nullopt);
 }

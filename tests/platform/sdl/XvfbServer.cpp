@@ -101,12 +101,15 @@ XvfbServer::XvfbServer()
     unsetenv("SDL_VIDEODRIVER");
 }
 
-XvfbServer::~XvfbServer()
+XvfbServer::~XvfbServer() { Stop(); }
+
+void XvfbServer::Stop()
 {
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
         int status = 0;
         waitpid(m_pid, &status, 0);
+        m_pid = -1;
     }
 }
 

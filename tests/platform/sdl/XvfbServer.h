@@ -19,6 +19,8 @@ public:
     XvfbServer& operator=(const XvfbServer&) = delete;
 
     bool Running() const { return m_pid > 0 && !m_display.empty(); }
+    // Ends the server now, as a desktop that goes away while its clients run.
+    void Stop();
     const std::string& Display() const { return m_display; }
     std::string Error() const { return m_error; }
 
