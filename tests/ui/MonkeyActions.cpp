@@ -145,19 +145,22 @@ Input ActionGenerator::AnyKey(bool onMainWindow)
 Input ActionGenerator::Later(const Scene& scene, std::uint32_t lo, std::uint32_t hi)
 {
     Input input;
-    const int r = m_random.Below(100);
-    if (r < 45) {
+    const int r = m_random.Below(1000);
+    if (r < 450) {
         input = ClickAnywhere(scene.activeSize, Input::Target::Active);
         input.control = MainControl(m_random);
-    } else if (r < 65) {
+    } else if (r < 650) {
         input = ClickAnywhere(scene.activeSize, Input::Target::Active);
-    } else if (r < 90) {
-        input = AnyKey(m_random.Below(100) >= 3);
-    } else if (r < 95) {
+    } else if (r < 920) {
+        // Now and then an Escape, which ends the program when it lands on the main window.
+        input = AnyKey(m_random.Below(100) >= 2);
+    } else if (r < 996) {
         input = AnyKey(true);
         input.kind = Input::Kind::HeldKey;
         input.repeats = m_random.Between(1, 8);
     } else {
+        // The close box of whatever window is in front when it arrives: rare, as it may end
+        // the program.
         input.kind = Input::Kind::CloseBox;
     }
     input.delay = static_cast<std::uint32_t>(m_random.Between(static_cast<int>(lo), static_cast<int>(hi)));
@@ -180,12 +183,12 @@ Action ActionGenerator::Next(const Scene& scene)
         return input;
     };
     if (onMain) {
-        if (r < 3) {
+        if (r < 2) {
             Input end;
             end.kind = Input::Kind::Key;
             end.vk = VK_ESCAPE;
             action.inputs.push_back(end);
-        } else if (r < 4) {
+        } else if (r < 3) {
             action.inputs.push_back(Input{Input::Kind::CloseBox});
         } else if (r < 230) {
             action.inputs.push_back(ClickOnControl(scene));

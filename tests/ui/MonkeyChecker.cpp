@@ -106,6 +106,7 @@ void InvariantChecker::Reveal(int number)
 {
     if (m_isDrawn[number]) {
         Fail("a number was revealed twice: " + std::to_string(number));
+        m_revealPending = number;
         return;
     }
     if (m_drawn.size() >= m_order.size() || m_order[m_drawn.size()] != number) {

@@ -22,8 +22,8 @@ namespace monkey {
 namespace {
 
 constexpr int kBlocks = 8;
-constexpr int kDefaultSeeds = 40;
-constexpr int kDefaultActions = 500;
+constexpr int kDefaultSeeds = 24;
+constexpr int kDefaultActions = 850;
 
 std::optional<long long> EnvNumber(const char* name)
 {
