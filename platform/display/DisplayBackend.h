@@ -33,9 +33,13 @@ struct WindowDesc {
     std::string captionUtf8;
     WindowId owner = 0;   // a popup's owner: the desktop is told they belong together
     bool hasCaption = true;  // WS_CAPTION: a title bar with a close box
+    bool minimizeBox = false;  // the desktop offers to minimise (WS_MINIMIZEBOX)
+    bool maximizeBox = false;  // and to maximise (WS_MAXIMIZEBOX)
 };
 
-enum class InputKind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Close };
+// Activate: the desktop gave the window its keyboard focus (a click, its title bar, Alt+Tab,
+// a restore from minimised).
+enum class InputKind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Close, Activate };
 enum class MouseButton { Left, Right, Middle };
 
 struct InputEvent {

@@ -66,6 +66,7 @@ public:
             CannotOpenWindow(error);
         if (owner && SDL_SetWindowModalFor(window->Native(), owner->Native()) != 0)
             x11::SetTransientFor(window->Native(), owner->Native());
+        x11::SetFrameFunctions(window->Native(), desc.minimizeBox, desc.maximizeBox);
         const WindowId id = window->Id();
         m_windows.emplace(id, std::move(window));
         return id;
@@ -78,6 +79,14 @@ public:
             return;
         const WindowId owner = it->second->Owner();
         const bool wasActive = m_active == id;
+        SDL_Window* native = it->second->Native();
+        if (SDL_GetMouseFocus() == native && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0) {
+            // Its release will never come: SDL reads one now, before the window goes, so that
+            // the next press on the window beneath counts. The release event itself is for a
+            // window that is gone by the time it is handled, and so nobody's.
+            if (x11::ReleaseHeldButtons(native))
+                SDL_PumpEvents();
+        }
         m_windows.erase(it);
         if (wasActive)
             m_active = 0;
@@ -168,6 +177,7 @@ public:
         SDL_RaiseWindow(window->Native());
         SDL_SetWindowInputFocus(window->Native());
         m_active = id;
+        RaiseOwnedAbove(id);
     }
 
     void Present(WindowId id, PixelView surface, std::span<const RECT> dirty) override
@@ -215,6 +225,17 @@ private:
         InputSink* m_previous;
     };
 
+    // A popup stays above its owner whatever raised the owner, with or without a window
+    // manager to keep transients on top.
+    void RaiseOwnedAbove(WindowId owner)
+    {
+        for (auto& [id, window] : m_windows)
+            if (window->Owner() == owner && window->Visible()) {
+                SDL_RaiseWindow(window->Native());
+                RaiseOwnedAbove(id);
+            }
+    }
+
     SdlWindow* Find(WindowId id)
     {
         auto it = m_windows.find(id);
@@ -232,8 +253,12 @@ private:
                     window->Repaint();
                 return false;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                if (window)
+                if (window) {
                     m_active = window->Id();
+                    // The window system decides whether that window may have it.
+                    if (m_sink)
+                        m_sink->OnInput(InputEvent{.kind = InputKind::Activate, .window = window->Id()});
+                }
                 return false;
             default:
                 break;

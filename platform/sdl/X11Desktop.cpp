@@ -114,6 +114,57 @@ bool SetTransientFor(SDL_Window* popup, SDL_Window* owner)
     return true;
 }
 
+bool SetFrameFunctions(SDL_Window* window, bool minimize, bool maximize)
+{
+    const auto n = NativeOf(window);
+    if (!n)
+        return false;
+    // The Motif hints every X11 window manager reads: which functions its frame offers, and
+    // the frame itself left as the window manager draws it (or none, when SDL made it
+    // borderless).
+    constexpr long kFunctions = 1, kDecorations = 2;
+    constexpr long kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
+    constexpr long kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32, kDecorMaximize = 64;
+    const bool framed = (SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) == 0;
+    long hints[5] = {kFunctions | kDecorations, kFuncMove | kFuncClose, 0, 0, 0};
+    if (framed)
+        hints[2] = kDecorBorder | kDecorTitle | kDecorMenu;
+    if (minimize) {
+        hints[1] |= kFuncMinimize;
+        hints[2] |= framed ? kDecorMinimize : 0;
+    }
+    if (maximize) {
+        hints[1] |= kFuncMaximize;
+        hints[2] |= framed ? kDecorMaximize : 0;
+    }
+    const Atom motif = XInternAtom(n->display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(n->display, n->window, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+    XFlush(n->display);
+    return true;
+}
+
+bool ReleaseHeldButtons(SDL_Window* window)
+{
+    const auto n = NativeOf(window);
+    if (!n)
+        return false;
+    // The release goes to the window itself and comes back through the server, so that SDL
+    // reads it, as any release, before whatever the server sends after it.
+    XEvent release{};
+    release.xbutton.type = ButtonRelease;
+    release.xbutton.display = n->display;
+    release.xbutton.window = n->window;
+    release.xbutton.root = DefaultRootWindow(n->display);
+    release.xbutton.time = CurrentTime;
+    release.xbutton.state = Button1Mask;
+    release.xbutton.button = Button1;
+    release.xbutton.same_screen = True;
+    XSendEvent(n->display, n->window, False, ButtonReleaseMask, &release);
+    XSync(n->display, False);
+    return true;
+}
+
 bool SetShape(SDL_Window* window, std::optional<std::span<const ShapeRect>> rects)
 {
     const auto n = NativeOf(window);

@@ -29,6 +29,14 @@ void KeepRunningOnXErrors();
 // Marks popup as a transient of owner, so that a window manager stacks and groups them together.
 bool SetTransientFor(SDL_Window* popup, SDL_Window* owner);
 
+// Offers the window manager's minimise and maximise only where asked; move and close always.
+bool SetFrameFunctions(SDL_Window* window, bool minimize, bool maximize);
+
+// Sends the window a release of the left button. A window destroyed while SDL thinks the
+// button is held (a popup that closes on the press) never gets the real release, and SDL
+// would drop the next press on any window as no change.
+bool ReleaseHeldButtons(SDL_Window* window);
+
 // Shapes the window (its visible and its input area) to the union of the rectangles;
 // nullopt gives the window back its full rectangle.
 bool SetShape(SDL_Window* window, std::optional<std::span<const ShapeRect>> rects);

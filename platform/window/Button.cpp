@@ -116,6 +116,9 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+        // A disabled button takes no press, however the message reached it.
+        if (!w->Enabled())
+            return 0;
         if (GetFocus() != handle)
             SetFocus(handle);
         if ((w = Find(handle)))
@@ -128,7 +131,7 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         Apply(handle, Data(*w).behaviour.MouseUp(Inside(*w, lParam)));
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE)
+        if (wParam == VK_SPACE && w->Enabled())
             Apply(handle, Data(*w).behaviour.SpaceDown((lParam & (LPARAM{1} << 30)) != 0));
         return 0;
     case WM_KEYUP:

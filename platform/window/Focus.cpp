@@ -5,6 +5,10 @@
 // control that loses the focus because it is disabled is remembered too, and takes the focus
 // back when it is enabled again, unless the focus went to another control of its dialog
 // meanwhile.
+//
+// A disabled top-level window is never activated. It is disabled because it owns a modal
+// popup, so activating it (a click, its title bar, the desktop giving it the focus) activates
+// its last active enabled popup instead, and puts that popup back on top on the desktop.
 
 #include "platform/window/Window.h"
 
@@ -63,13 +67,51 @@ HWND NextToActivate(HWND leaving)
     return best ? best->handle : nullptr;
 }
 
+void RaiseOnDesktop(const Window& top)
+{
+    WindowSystemState& s = State();
+    if (s.backend && top.top && top.top->backend == s.backend && top.top->backendId)
+        s.backend->Focus(top.top->backendId);
+}
+
 }  // namespace
+
+HWND EnabledPopupOf(HWND owner)
+{
+    WindowSystemState& s = State();
+    Window* best = nullptr;
+    for (HWND t : s.topLevels) {
+        Window* tw = Find(t);
+        if (!tw || tw->owner != owner || !tw->Visible() || tw->destroying)
+            continue;
+        if (!best || tw->top->activationOrder > best->top->activationOrder)
+            best = tw;
+    }
+    if (!best)
+        return nullptr;
+    // A popup that owns a modal popup of its own hands on in turn.
+    return best->Enabled() ? best->handle : EnabledPopupOf(best->handle);
+}
 
 void ActivateWindow(HWND topLevel)
 {
     WindowSystemState& s = State();
     Window* w = Find(topLevel);
-    if (!w || w->IsChild() || s.active == topLevel)
+    if (!w || w->IsChild())
+        return;
+    if (!w->Enabled()) {
+        const HWND popup = EnabledPopupOf(topLevel);
+        Window* p = Find(popup);
+        if (!p)
+            return;
+        if (s.active == popup) {
+            RaiseOnDesktop(*p);  // the desktop may have put the owner over it
+            return;
+        }
+        topLevel = popup;
+        w = p;
+    }
+    if (s.active == topLevel)
         return;
     const HWND old = s.active;
     if (Window* ow = Find(old); ow && ow->dialog && Inside(old, s.focus))
@@ -81,8 +123,7 @@ void ActivateWindow(HWND topLevel)
         return;
     s.active = topLevel;
     w->top->activationOrder = ++s.activationCounter;
-    if (w->top->backend == s.backend && s.backend && w->top->backendId)
-        s.backend->Focus(w->top->backendId);
+    RaiseOnDesktop(*w);
     SendMessage(topLevel, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
     w = Find(topLevel);
     if (w && s.active == topLevel && !Inside(topLevel, s.focus))
@@ -146,6 +187,16 @@ void OnWindowHiddenOrDestroyed(HWND window)
         if (HWND next = NextToActivate(window))
             ActivateWindow(next);
     }
+}
+
+void OnDesktopActivated(HWND topLevel)
+{
+    // The desktop moved its focus (a click, Alt+Tab, a restore). The owner of a modal popup
+    // hands it on to the popup at once: otherwise keys would reach a window that cannot take
+    // them and the popup could sit out of sight under its owner.
+    Window* w = Find(topLevel);
+    if (w && !w->IsChild() && !w->Enabled() && w->Visible())
+        ActivateWindow(topLevel);
 }
 
 }  // namespace plat::window
@@ -233,6 +284,7 @@ HWND SetActiveWindow(HWND window)
         ActivateWindow(window);
     return old;
 }
+
 
 void SetMainWindow(HWND window)
 {

@@ -2,7 +2,8 @@
 //
 // A click goes to the topmost visible, enabled window under the pointer; a disabled child's
 // click goes to its parent, and a static label without SS_NOTIFY lets clicks through to what
-// lies beneath it. Input for a disabled or hidden top-level window is dropped. Because the
+// lies beneath it. Mouse input for a disabled or hidden top-level window is dropped; keys go
+// to the active window whichever window the desktop gave them to. Because the
 // target is fixed on arrival, input that comes while the thread is inside Sleep cannot reach
 // a control that was disabled at that moment, even once it is enabled again.
 
@@ -67,14 +68,25 @@ void Aimer::OnInput(const display::InputEvent& e)
 {
     WindowSystemState& s = State();
     HWND topHandle = WindowFromBackend(e.window);
-    if (!topHandle && (e.kind == display::InputKind::KeyDown || e.kind == display::InputKind::KeyUp))
-        topHandle = s.active;
+    if (e.kind == display::InputKind::Activate) {
+        if (topHandle)
+            OnDesktopActivated(topHandle);
+        return;
+    }
+    const bool key = e.kind == display::InputKind::KeyDown || e.kind == display::InputKind::KeyUp;
+    if (key) {
+        // Keys go to the window system's focus. The desktop's may still be on the owner of a
+        // modal popup for a moment (or on no window of ours, without a window manager).
+        Window* t = Find(topHandle);
+        if (!t || !t->Enabled())
+            topHandle = s.active;
+    }
     Window* top = Find(topHandle);
     if (!top || !top->Visible() || !top->Enabled() || top->destroying)
         return;
     switch (e.kind) {
     case display::InputKind::Close:
-        PostInternal(topHandle, WM_CLOSE, 0, 0, s.shiftDown);
+        PostInput(topHandle, WM_CLOSE, 0, 0, s.shiftDown);
         break;
     case display::InputKind::KeyDown:
     case display::InputKind::KeyUp:
@@ -98,7 +110,7 @@ void Aimer::Key(Window& top, const display::InputEvent& e)
     else if (e.repeat)
         flags |= LPARAM{1} << 30;
     const bool shift = e.shift || (e.vk == VK_SHIFT && down);
-    PostInternal(target, down ? WM_KEYDOWN : WM_KEYUP, e.vk, flags, shift);
+    PostInput(target, down ? WM_KEYDOWN : WM_KEYUP, e.vk, flags, shift);
 }
 
 void Aimer::Mouse(Window& top, const display::InputEvent& e)
@@ -138,7 +150,7 @@ void Aimer::Mouse(Window& top, const display::InputEvent& e)
         const POINT origin = OriginInTop(*target);
         local = POINT{point.x - origin.x, point.y - origin.y};
     }
-    PostInternal(target->handle, message, keys, PointParam(local), e.shift);
+    PostInput(target->handle, message, keys, PointParam(local), e.shift);
 }
 
 Aimer& TheAimer()

@@ -4,6 +4,11 @@
 // first out), then WM_QUIT once asked for, then WM_PAINT for the first window in tree order
 // whose update region is not empty (so parents paint before their children). With nothing
 // left it presents every drawn area and waits for input.
+//
+// Input was aimed when it arrived; it is checked again when it is taken. A mouse or key
+// message (or a close box) whose window, or whose top-level window, is disabled or gone by
+// then is dropped: a press queued on START before the draw disabled it, or a click on the
+// caller window that waited in the queue while a modal popup opened over it, never acts.
 
 #include <algorithm>
 
@@ -23,12 +28,28 @@ bool Matches(const MSG& msg, HWND filter, UINT first, UINT last)
     return msg.message >= first && msg.message <= last;
 }
 
+// Whether input still has a window to act on.
+bool StillAimed(const MSG& msg)
+{
+    Window* w = Find(msg.hwnd);
+    if (!w || w->destroying || !w->Enabled())
+        return false;
+    Window* top = FindTopLevel(msg.hwnd);
+    return top && !top->destroying && top->Enabled() && top->Visible();
+}
+
 bool TakePosted(MSG* out, HWND filter, UINT first, UINT last, bool remove)
 {
     WindowSystemState& s = State();
-    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-        if (!Matches(it->msg, filter, first, last))
+    for (auto it = s.queue.begin(); it != s.queue.end();) {
+        if (it->input && !StillAimed(it->msg)) {
+            it = s.queue.erase(it);
             continue;
+        }
+        if (!Matches(it->msg, filter, first, last)) {
+            ++it;
+            continue;
+        }
         *out = it->msg;
         if (remove) {
             s.shiftDown = it->shift;
@@ -67,6 +88,12 @@ bool TakeQuit(MSG* out)
 }
 
 }  // namespace
+
+void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift)
+{
+    PostInternal(window, message, wParam, lParam, shift);
+    State().queue.back().input = true;
+}
 
 void PostInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift)
 {
@@ -163,7 +190,8 @@ LRESULT DispatchMessage(const MSG* msg)
     if (!w)
         return 0;
     if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN) {
-        // A press brings its window to the front, as on the desktop.
+        // A press brings its window to the front, as on the desktop (or, for the owner of a
+        // modal popup, the popup).
         Window* top = FindTopLevel(msg->hwnd);
         if (top && State().active != top->handle)
             ActivateWindow(top->handle);

@@ -95,7 +95,7 @@ LRESULT StaticProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if ((w->style & SS_NOTIFY) && w->IsChild())
+        if ((w->style & SS_NOTIFY) && w->IsChild() && w->Enabled())
             SendMessage(w->parent, WM_COMMAND, MAKEWPARAM(w->id, STN_CLICKED), reinterpret_cast<LPARAM>(handle));
         return 0;
     case WM_GETDLGCODE:

@@ -1,6 +1,8 @@
 // Creating and destroying windows, the handle table, and the links between windows.
 
 #include <algorithm>
+#include <optional>
+#include <type_traits>
 
 #include "platform/graphics/GdiObject.h"
 #include "platform/runtime/CodePage.h"
@@ -36,6 +38,22 @@ Window* FindTopLevel(HWND handle)
     while (w && w->IsChild())
         w = Find(w->parent);
     return w;
+}
+
+display::WindowDesc BackendDescOf(const Window& w)
+{
+    display::WindowDesc desc;
+    desc.x = w.rect.left;
+    desc.y = w.rect.top;
+    desc.width = w.Width();
+    desc.height = w.Height();
+    desc.captionUtf8 = Cp932ToUtf8(w.text);
+    if (Window* owner = Find(w.owner); owner && owner->top && owner->top->backend == w.top->backend)
+        desc.owner = owner->top->backendId;
+    desc.hasCaption = (w.style & WS_CAPTION) == WS_CAPTION;
+    desc.minimizeBox = (w.style & WS_MINIMIZEBOX) != 0;
+    desc.maximizeBox = (w.style & WS_MAXIMIZEBOX) != 0;
+    return desc;
 }
 
 namespace {
@@ -88,17 +106,8 @@ HWND CreateWindowInternal(const CreateParams& p)
         w.top = std::make_unique<TopLevelData>();
         w.top->surface = std::make_unique<gfx::Surface>(std::max(1, w.Width()), std::max(1, w.Height()));
         if (s.backend) {
-            display::WindowDesc desc;
-            desc.x = w.rect.left;
-            desc.y = w.rect.top;
-            desc.width = w.Width();
-            desc.height = w.Height();
-            desc.captionUtf8 = Cp932ToUtf8(w.text);
-            if (ownerTop && ownerTop->top)
-                desc.owner = ownerTop->top->backendId;
-            desc.hasCaption = (p.style & WS_CAPTION) == WS_CAPTION;
             w.top->backend = s.backend;
-            w.top->backendId = s.backend->CreateWindow(desc);
+            w.top->backendId = s.backend->CreateWindow(BackendDescOf(w));
         }
         s.topLevels.push_back(handle);
     } else {
@@ -311,103 +320,82 @@ int GetDlgCtrlID(HWND window)
     return w && w->IsChild() ? static_cast<int>(w->id) : 0;
 }
 
-LONG GetWindowLong(HWND window, int index)
+namespace {
+
+// Every slot the four accessors reach, read and written in one place, so that neither form
+// hands an index on to the other. An index no window has reads as 0 and is not written.
+std::optional<INT_PTR> WindowSlot(Window& w, int index, std::optional<INT_PTR> value)
 {
-    Window* w = Find(window);
-    if (!w)
-        return 0;
+    auto swap = [&value](auto& field) -> INT_PTR {
+        using Field = std::remove_reference_t<decltype(field)>;
+        INT_PTR old;
+        if constexpr (std::is_pointer_v<Field>)
+            old = reinterpret_cast<INT_PTR>(field);
+        else
+            old = static_cast<INT_PTR>(field);
+        if (value) {
+            if constexpr (std::is_pointer_v<Field>)
+                field = reinterpret_cast<Field>(*value);
+            else
+                field = static_cast<Field>(*value);
+        }
+        return old;
+    };
     switch (index) {
     case GWL_STYLE:
-        return static_cast<LONG>(w->style);
+        return swap(w.style);
     case GWL_EXSTYLE:
-        return static_cast<LONG>(w->exStyle);
+        return swap(w.exStyle);
     case GWL_ID:
-        return static_cast<LONG>(w->id);
+        return swap(w.id);
+    case GWLP_USERDATA:
+        return swap(w.userData);
+    case GWLP_WNDPROC:
+        if (value && !*value)
+            return reinterpret_cast<INT_PTR>(w.proc);  // a window always keeps a procedure
+        return swap(w.proc);
+    case DWLP_MSGRESULT:
+        return w.dialog ? std::optional<INT_PTR>(swap(w.dialog->msgResult)) : std::nullopt;
+    case DWLP_DLGPROC:
+        return w.dialog ? std::optional<INT_PTR>(swap(w.dialog->proc)) : std::nullopt;
+    case DWLP_USER:
+        return w.dialog ? std::optional<INT_PTR>(swap(w.dialog->user)) : std::nullopt;
     default:
-        return static_cast<LONG>(GetWindowLongPtr(window, index));
+        return std::nullopt;
     }
+}
+
+INT_PTR AccessSlot(HWND window, int index, std::optional<INT_PTR> value)
+{
+    Window* w = Find(window);
+    return w ? WindowSlot(*w, index, value).value_or(0) : 0;
+}
+
+// A procedure does not fit a LONG: the 32-bit forms leave those slots alone, as the classic
+// system's 64-bit build does, rather than store half a pointer.
+bool HoldsProcedure(int index)
+{
+    return index == GWLP_WNDPROC || index == DWLP_DLGPROC;
+}
+
+}  // namespace
+
+LONG GetWindowLong(HWND window, int index)
+{
+    return HoldsProcedure(index) ? 0 : static_cast<LONG>(AccessSlot(window, index, std::nullopt));
 }
 
 LONG SetWindowLong(HWND window, int index, LONG value)
 {
-    Window* w = Find(window);
-    if (!w)
-        return 0;
-    LONG old = 0;
-    switch (index) {
-    case GWL_STYLE:
-        old = static_cast<LONG>(w->style);
-        w->style = static_cast<DWORD>(value);
-        return old;
-    case GWL_EXSTYLE:
-        old = static_cast<LONG>(w->exStyle);
-        w->exStyle = static_cast<DWORD>(value);
-        return old;
-    case GWL_ID:
-        old = static_cast<LONG>(w->id);
-        w->id = static_cast<UINT>(value);
-        return old;
-    default:
-        return static_cast<LONG>(SetWindowLongPtr(window, index, value));
-    }
+    return HoldsProcedure(index) ? 0 : static_cast<LONG>(AccessSlot(window, index, INT_PTR{value}));
 }
 
 INT_PTR SetWindowLongPtr(HWND window, int index, INT_PTR value)
 {
-    Window* w = Find(window);
-    if (!w)
-        return 0;
-    INT_PTR old = 0;
-    switch (index) {
-    case GWLP_WNDPROC:
-        old = reinterpret_cast<INT_PTR>(w->proc);
-        if (value)
-            w->proc = reinterpret_cast<WNDPROC>(value);
-        return old;
-    case GWLP_USERDATA:
-        old = w->userData;
-        w->userData = value;
-        return old;
-    case DWLP_MSGRESULT:
-        if (!w->dialog)
-            return 0;
-        old = w->dialog->msgResult;
-        w->dialog->msgResult = value;
-        return old;
-    case DWLP_DLGPROC:
-        if (!w->dialog)
-            return 0;
-        old = reinterpret_cast<INT_PTR>(w->dialog->proc);
-        w->dialog->proc = reinterpret_cast<DLGPROC>(value);
-        return old;
-    case DWLP_USER:
-        if (!w->dialog)
-            return 0;
-        old = w->dialog->user;
-        w->dialog->user = value;
-        return old;
-    default:
-        return SetWindowLong(window, index, static_cast<LONG>(value));
-    }
+    return AccessSlot(window, index, value);
 }
 
 INT_PTR GetWindowLongPtr(HWND window, int index)
 {
-    Window* w = Find(window);
-    if (!w)
-        return 0;
-    switch (index) {
-    case GWLP_WNDPROC:
-        return reinterpret_cast<INT_PTR>(w->proc);
-    case GWLP_USERDATA:
-        return w->userData;
-    case DWLP_MSGRESULT:
-        return w->dialog ? w->dialog->msgResult : 0;
-    case DWLP_DLGPROC:
-        return w->dialog ? reinterpret_cast<INT_PTR>(w->dialog->proc) : 0;
-    case DWLP_USER:
-        return w->dialog ? w->dialog->user : 0;
-    default:
-        return GetWindowLong(window, index);
-    }
+    return AccessSlot(window, index, std::nullopt);
 }

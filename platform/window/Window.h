@@ -110,6 +110,7 @@ struct Window {
 struct QueuedMessage {
     MSG msg{};
     bool shift = false;
+    bool input = false;  // from the user: dropped when its window cannot take it any more
 };
 
 class InputAimer;  // Input.cpp
@@ -141,6 +142,8 @@ WindowSystemState& State();
 // Lookups; null for anything that is not a live window.
 Window* Find(HWND handle);
 Window* FindTopLevel(HWND handle);  // the top-level window that handle belongs to
+// What the backend is told of a top-level window: place, caption, owner, frame.
+display::WindowDesc BackendDescOf(const Window& topLevel);
 
 // Built-in classes and their procedures.
 const WindowClassEntry* FindClass(LPCSTR name);
@@ -166,6 +169,10 @@ void MarkPaintPending();
 
 // Focus and activation (Focus.cpp).
 void ActivateWindow(HWND topLevel);
+// The enabled popup that activating this owner gives the activation to; NULL when none.
+HWND EnabledPopupOf(HWND owner);
+// The desktop gave one of our windows its focus.
+void OnDesktopActivated(HWND topLevel);
 void OnWindowDisabled(HWND window);
 void OnWindowEnabled(HWND window);
 void OnWindowHiddenOrDestroyed(HWND window);
@@ -176,6 +183,8 @@ bool WaitForInput();  // false: no input will come again
 // No input will come again: close the window a user would be looking at, as its close box would.
 void InputEnded();
 void PostInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift);
+// The same for the user's input, which is checked again when it is taken from the queue.
+void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift);
 
 // Trace (Trace.cpp).
 void TraceTop(const Window& top, TraceKind kind);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/graphics/RegionObject.h"
-#include "platform/runtime/CodePage.h"
 #include "platform/window/Window.h"
 
 namespace plat::window {
@@ -269,15 +268,8 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
             top.surface = std::make_unique<plat::gfx::Surface>(std::max(1, width), std::max(1, height));
             if (top.backend == s.backend && s.backend && top.backendId) {
                 // A backend window keeps its size: a resized window gets a new one.
-                plat::display::WindowDesc desc;
-                desc.x = x;
-                desc.y = y;
-                desc.width = width;
-                desc.height = height;
-                desc.captionUtf8 = plat::Cp932ToUtf8(w->text);
-                desc.hasCaption = (w->style & WS_CAPTION) == WS_CAPTION;
                 s.backend->DestroyWindow(top.backendId);
-                top.backendId = s.backend->CreateWindow(desc);
+                top.backendId = s.backend->CreateWindow(BackendDescOf(*w));
                 if (w->Visible())
                     s.backend->ShowWindow(top.backendId, true);
             }
