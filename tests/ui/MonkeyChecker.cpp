@@ -158,6 +158,14 @@ void InvariantChecker::OnTrace(const plat::window::TraceEvent& e)
         m_mainEnded = true;
         return;
     }
+    if (e.win == IDD_ANNOUNCE && e.kind == TraceKind::Font && e.id == IDC_ANNOUNCE_TEXT) {
+        const bool draw = !m_popups.empty() && m_popups.back().number != 0;
+        if (e.tenths != (draw ? 3200 : 1200)) {
+            Fail("a popup's text got the font size " + std::to_string(e.tenths) + " tenths" +
+                 (draw ? " for a number" : " for an announcement"));
+        }
+        return;
+    }
     if (e.win == IDD_ANNOUNCE && e.kind == TraceKind::Text && e.id == IDC_ANNOUNCE_TEXT) {
         const std::string text(e.text);
         const int number = m_popups.empty() ? 0 : m_popups.back().number;
@@ -182,12 +190,17 @@ void InvariantChecker::OnTrace(const plat::window::TraceEvent& e)
     }
 }
 
-void InvariantChecker::AtRest()
+void InvariantChecker::AtRest(HWND keyboard)
 {
     using namespace plat::window;
     HWND active = InputTopLevel();
     if (active == nullptr) {
         Fail("the program waits for input with no window taking it");
+        return;
+    }
+    if (keyboard != active) {
+        // Enter and Escape would go to a window that cannot act on them.
+        Fail("the keyboard goes to another window than the one taking input");
         return;
     }
     std::vector<HWND> popups;
@@ -232,6 +245,12 @@ void InvariantChecker::CheckAtRestOutsideCommand()
     if (startEnabled == finished) {
         Fail(std::string("outside a command, START is ") + (startEnabled ? "enabled" : "disabled") + " with " +
              std::to_string(m_drawn.size()) + " drawn");
+        return;
+    }
+    const std::string big = WindowText(::GetDlgItem(m_main, IDC_BIG_NUMBER));
+    const std::string last = m_drawn.empty() ? std::string("99") : std::string(CallerState::NumberText(m_drawn.back()));
+    if (big != last) {
+        Fail("the big display shows \"" + Printable(big) + "\" after the draw of " + Printable(last));
         return;
     }
     CString expected;

@@ -8,7 +8,9 @@
 // - At most one popup is open; while it is open it takes the input, the main window is
 //   disabled and nothing on it changes (no draw, no announcement, no label); a draw's popup
 //   shows its number with START disabled.
-// - Some window always takes input while the program waits.
+// - A draw's popup shows its number at 320 points, an announcement's its text at 120 points;
+//   once the popup has closed, the big display shows the last number drawn.
+// - Some window always takes input while the program waits, and it has the keyboard.
 // - The main window ends only after an Escape or its close box reached it (or when the monkey
 //   stops giving input), with no popup open; the program then exits 0 and gives back every
 //   window and graphics object.
@@ -27,11 +29,13 @@ namespace monkey {
 
 class InvariantChecker final : public plat::window::TraceObserver {
 public:
-    // A new run of the program, whose game draws in this order; the counts are those before it.
+    // A new run of the program, whose game draws in this order from this tick; the windows and
+    // graphics objects that exist now are those it must leave behind.
     void StartRun(const std::vector<int>& order, std::uint32_t startTick);
     void OnTrace(const plat::window::TraceEvent& e) override;
-    // The program waits for input: checks its state at rest.
-    void AtRest();
+    // The program waits for input: checks its state at rest. keyboard: the top-level window
+    // that the desktop sends keys to now.
+    void AtRest(HWND keyboard);
     // An Escape or the close box reached the main window while it took input.
     void EndAsked() { m_endAllowed = true; }
     // The monkey gives no more input: the window system closes the windows as a session end would.

@@ -107,7 +107,7 @@ void MonkeyDriver::PlayOneGame(std::uint32_t tick)
 bool MonkeyDriver::Step()
 {
     if (!m_checker.Failed()) {
-        m_checker.AtRest();
+        m_checker.AtRest(plat::window::WindowFromBackend(m_backend->FocusedWindow()));
     }
     if (m_checker.Failed() && m_result.failedAfterMs == 0) {
         m_result.failedAfterMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();
