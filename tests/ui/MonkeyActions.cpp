@@ -167,72 +167,82 @@ Input ActionGenerator::Later(const Scene& scene, std::uint32_t lo, std::uint32_t
     return input;
 }
 
+Input ActionGenerator::HeldKey(bool onMainWindow)
+{
+    Input input = AnyKey(onMainWindow);
+    input.kind = Input::Kind::HeldKey;
+    input.repeats = m_random.Between(1, 12);
+    return input;
+}
+
 Action ActionGenerator::Next(const Scene& scene)
 {
-    Action action;
     if (scene.activeTemplate == 0) {
+        Action action;
         action.wait = 100;
         return action;
     }
-    const bool onMain = scene.activeTemplate == IDD_BINGO_DIALOG;
+    return scene.activeTemplate == IDD_BINGO_DIALOG ? OnMainWindow(scene) : OnPopup(scene);
+}
+
+Action ActionGenerator::OnMainWindow(const Scene& scene)
+{
+    Action action;
     const int r = m_random.Below(1000);
-    auto held = [&] {
-        Input input = AnyKey(onMain);
-        input.kind = Input::Kind::HeldKey;
-        input.repeats = m_random.Between(1, 12);
-        return input;
-    };
-    if (onMain) {
-        if (r < 2) {
-            Input end;
-            end.kind = Input::Kind::Key;
-            end.vk = VK_ESCAPE;
-            action.inputs.push_back(end);
-        } else if (r < 3) {
-            action.inputs.push_back(Input{Input::Kind::CloseBox});
-        } else if (r < 230) {
-            action.inputs.push_back(ClickOnControl(scene));
-        } else if (r < 350) {
-            action.inputs.push_back(ClickAnywhere(scene.activeSize, Input::Target::Active));
-        } else if (r < 470) {
-            action.inputs.push_back(AnyKey(true));
-        } else if (r < 520) {
-            action.inputs.push_back(held());
-        } else if (r < 600) {
-            action.wait = static_cast<std::uint32_t>(m_random.Between(1, 3000));
-        } else if (r < 700) {
-            // A double click: the second press queued with the first, or at a human's speed
-            // while the roulette of the first runs.
-            Input first = ClickOnControl(scene);
-            if (m_random.Below(100) < 70) {
-                first.control = IDC_START;
-            }
-            Input second = first;
-            second.delay = m_random.Below(2) == 0 ? 0 : static_cast<std::uint32_t>(m_random.Between(30, 250));
-            action.inputs = {first, second};
-        } else if (r < 850) {
-            Input start = ClickOnControl(scene);
-            start.control = IDC_START;
-            action.inputs.push_back(start);
-            for (int n = m_random.Between(1, 4); n > 0; --n) {
-                action.inputs.push_back(Later(scene, 0, 2500));
-            }
-        } else if (r < 950) {
-            for (int n = m_random.Between(1, 3); n > 0; --n) {
-                action.inputs.push_back(Later(scene, 1, 3000));
-            }
-        } else {
-            // Space twice: the second lands while the first one's command runs, or is queued.
-            Input space;
-            space.kind = Input::Kind::Key;
-            space.vk = VK_SPACE;
-            Input again = space;
-            again.delay = static_cast<std::uint32_t>(m_random.Between(0, 400));
-            action.inputs = {space, again};
+    if (r < 2) {
+        Input end;
+        end.kind = Input::Kind::Key;
+        end.vk = VK_ESCAPE;
+        action.inputs.push_back(end);
+    } else if (r < 3) {
+        action.inputs.push_back(Input{Input::Kind::CloseBox});
+    } else if (r < 230) {
+        action.inputs.push_back(ClickOnControl(scene));
+    } else if (r < 350) {
+        action.inputs.push_back(ClickAnywhere(scene.activeSize, Input::Target::Active));
+    } else if (r < 470) {
+        action.inputs.push_back(AnyKey(true));
+    } else if (r < 520) {
+        action.inputs.push_back(HeldKey(true));
+    } else if (r < 600) {
+        action.wait = static_cast<std::uint32_t>(m_random.Between(1, 3000));
+    } else if (r < 700) {
+        // A double click: the second press queued with the first, or at a human's speed
+        // while the roulette of the first runs.
+        Input first = ClickOnControl(scene);
+        if (m_random.Below(100) < 70) {
+            first.control = IDC_START;
         }
-        return action;
+        Input second = first;
+        second.delay = m_random.Below(2) == 0 ? 0 : static_cast<std::uint32_t>(m_random.Between(30, 250));
+        action.inputs = {first, second};
+    } else if (r < 850) {
+        Input start = ClickOnControl(scene);
+        start.control = IDC_START;
+        action.inputs.push_back(start);
+        for (int n = m_random.Between(1, 4); n > 0; --n) {
+            action.inputs.push_back(Later(scene, 0, 2500));
+        }
+    } else if (r < 950) {
+        for (int n = m_random.Between(1, 3); n > 0; --n) {
+            action.inputs.push_back(Later(scene, 1, 3000));
+        }
+    } else {
+        // Space twice: the second lands while the first one's command runs, or is queued.
+        Input space;
+        space.kind = Input::Kind::Key;
+        space.vk = VK_SPACE;
+        Input again = space;
+        again.delay = static_cast<std::uint32_t>(m_random.Between(0, 400));
+        action.inputs = {space, again};
     }
-    // A popup takes the input.
+    return action;
+}
+
+Action ActionGenerator::OnPopup(const Scene& scene)
+{
+    Action action;
+    const int r = m_random.Below(1000);
     if (r < 300) {
         action.inputs.push_back(ClickOnControl(scene));
     } else if (r < 450) {
@@ -240,7 +250,7 @@ Action ActionGenerator::Next(const Scene& scene)
     } else if (r < 600) {
         action.inputs.push_back(AnyKey(false));
     } else if (r < 650) {
-        action.inputs.push_back(held());
+        action.inputs.push_back(HeldKey(false));
     } else if (r < 720) {
         action.inputs.push_back(Input{Input::Kind::CloseBox});
     } else if (r < 800 && scene.hasOther) {

@@ -71,6 +71,9 @@ public:
     Action Next(const Scene& scene);
 
 private:
+    Action OnMainWindow(const Scene& scene);
+    Action OnPopup(const Scene& scene);
+    Input HeldKey(bool onMainWindow);
     Input ClickOnControl(const Scene& scene);
     Input ClickAnywhere(SIZE size, Input::Target target);
     Input AnyKey(bool onMainWindow);
