@@ -1,7 +1,8 @@
 // Icons from .ico resources. The icon directory is read here and each entry's image (a
 // device-independent bitmap twice as tall as the icon: colours, then the 1-bit AND mask) is
 // wrapped as a .bmp for the shared decoder; the AND mask and the choice of entry are ours,
-// since no library decodes one chosen entry of an .ico. Entries stored as PNG go to SDL_image.
+// since no library decodes one chosen entry of an .ico. Entries stored as PNG go to SDL_image
+// once their chunks are found to hold together (PngCheck.h).
 //
 // Icons are shared and never freed: one per resource, made on first use.
 #include "platform/graphics/Icon.h"
