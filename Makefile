@@ -1,13 +1,16 @@
 # The two commands of the README. Everything else is plain CMake.
 BUILD      ?= build/release
 ASAN_BUILD ?= build/asan
+FUZZ_BUILD ?= build/fuzz
+FUZZ_TIME  ?= 600
+FUZZ_TARGETS ?=
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ifdef CI
 CMAKE_FLAGS += -DBINGO_WERROR=ON
 endif
 
-.PHONY: run test build deps clean bench
+.PHONY: run test build deps clean bench fuzz fuzz-build
 
 deps:
 	@scripts/install-deps
@@ -25,6 +28,19 @@ test: build
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz-build
+	FUZZ_JOBS=$(JOBS) scripts/fuzz $(FUZZ_BUILD) 20
+
+# The libFuzzer targets, in a clang tree of their own.
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBINGO_FUZZ=ON -DBINGO_BENCH=OFF \
+		-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
+
+# A longer run, FUZZ_TIME seconds for each target (all, or those named in FUZZ_TARGETS), on
+# corpora kept in $(FUZZ_BUILD)/corpus from run to run.
+fuzz: fuzz-build
+	FUZZ_JOBS=$(JOBS) scripts/fuzz --keep $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_TARGETS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -1,13 +1,15 @@
 // Icons from .ico resources. The icon directory is read here and each entry's image (a
 // device-independent bitmap twice as tall as the icon: colours, then the 1-bit AND mask) is
 // wrapped as a .bmp for the shared decoder; the AND mask and the choice of entry are ours,
-// since no library decodes one chosen entry of an .ico. Entries stored as PNG go to SDL_image.
+// since no library decodes one chosen entry of an .ico. Entries stored as PNG go to SDL_image
+// once their chunks are found to hold together (PngCheck.h).
 //
 // Icons are shared and never freed: one per resource, made on first use.
 #include "platform/graphics/Icon.h"
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -17,15 +19,11 @@
 #include "platform/api/Resource.h"
 #include "platform/graphics/BmpDecoder.h"
 #include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/PngCheck.h"
 #include "platform/graphics/SdlImage.h"
 
 namespace plat::gfx {
 namespace {
-
-struct IconImages {
-    std::optional<Surface> large;  // 32 x 32, straight (not premultiplied) alpha
-    std::optional<Surface> small;  // 16 x 16
-};
 
 struct IconStore {
     std::map<std::uintptr_t, IconImages> icons;
@@ -54,9 +52,14 @@ void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
         b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-std::optional<Surface> DecodePngEntry(std::span<const std::uint8_t> image)
+// A PNG entry whose chunks hold together within the entry's bytes and whose header gives the
+// directory's size, decoded from the signature to IEND.
+std::optional<Surface> DecodePngEntry(std::span<const std::uint8_t> image, int size)
 {
-    const SdlStreamPtr stream = ReadStreamOver(image);
+    const std::optional<PngLayout> layout = CheckPngStructure(image);
+    if (!layout || layout->width != size || layout->height != size)
+        return std::nullopt;
+    const SdlStreamPtr stream = ReadStreamOver(image.first(layout->length));
     if (!stream)
         return std::nullopt;
     const SdlSurfacePtr loaded(IMG_LoadPNG_RW(stream.get()));
@@ -66,20 +69,21 @@ std::optional<Surface> DecodePngEntry(std::span<const std::uint8_t> image)
 }
 
 // One entry's image as a surface with alpha: the colour bitmap, made transparent where the
-// AND mask is set (or by its own alpha, for a 32-bit image that has any).
-std::optional<Surface> DecodeEntry(std::span<const std::uint8_t> image)
+// AND mask is set (or by its own alpha, for a 32-bit image that has any). The image's own
+// header must give the directory's size x size: an entry that says otherwise gives nothing.
+std::optional<Surface> DecodeEntry(std::span<const std::uint8_t> image, int size)
 {
     if (image.size() >= 8 && std::memcmp(image.data(), "\x89PNG", 4) == 0)
-        return DecodePngEntry(image);
+        return DecodePngEntry(image, size);
     if (image.size() < 40 || U32(image, 0) != 40)
         return std::nullopt;
     const std::int32_t width = static_cast<std::int32_t>(U32(image, 4));
     const std::int32_t doubled = static_cast<std::int32_t>(U32(image, 8));
     const int bitCount = U16(image, 14);
     const std::uint32_t clrUsed = U32(image, 32);
-    if (doubled <= 0 || doubled % 2 != 0 || !BitmapSizeIsSane(width, doubled))
+    if (width != size || doubled != 2 * size || !BitmapSizeIsSane(width, doubled))
         return std::nullopt;
-    const int height = doubled / 2;
+    const int height = size;
     std::size_t colours = 0;
     if (bitCount <= 8)
         colours = clrUsed ? clrUsed : (std::size_t{1} << bitCount);
@@ -137,7 +141,9 @@ Surface Resize(const Surface& from, int size)
     return out;
 }
 
-std::optional<IconImages> DecodeIco(std::span<const std::uint8_t> file)
+}  // namespace
+
+std::optional<IconImages> DecodeIcoFile(std::span<const std::uint8_t> file)
 {
     if (file.size() < 6 || U16(file, 0) != 0 || U16(file, 2) != 1)
         return std::nullopt;
@@ -160,39 +166,33 @@ std::optional<IconImages> DecodeIco(std::span<const std::uint8_t> file)
             continue;
         candidates.push_back({w, U16(file, e + 6), file.subspan(offset, bytes)});
     }
-    // For each wanted size: an exact match with the most colours that decodes.
-    auto pick = [&](int size) -> std::optional<Surface> {
-        std::optional<Surface> best;
-        int bestBits = -1;
-        for (const Candidate& c : candidates) {
-            if (c.size != size || c.bits <= bestBits)
-                continue;
-            if (std::optional<Surface> s = DecodeEntry(c.image); s && s->Width() == size && s->Height() == size) {
-                best = std::move(s);
-                bestBits = c.bits;
-            }
-        }
-        return best;
+    // Largest first, most colours first within a size (the first listed among equals), so the
+    // first entry of a size that decodes is the one to keep.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.size != b.size ? a.size > b.size : a.bits > b.bits;
+    });
+    // Every image DecodeEntry gives is exactly its entry's size x size.
+    auto first = [&](auto wanted) -> std::optional<Surface> {
+        for (const Candidate& c : candidates)
+            if (wanted(c.size))
+                if (std::optional<Surface> s = DecodeEntry(c.image, c.size))
+                    return s;
+        return std::nullopt;
     };
-    IconImages images;
-    images.large = pick(32);
-    images.small = pick(16);
-    if (!images.large) {
-        // No 32 x 32 image: the largest one that decodes, resampled.
-        for (const Candidate& c : candidates) {
-            std::optional<Surface> s = DecodeEntry(c.image);
-            if (s && (!images.large || s->Width() > images.large->Width()))
-                images.large = std::move(s);
-        }
-        if (!images.large)
-            return std::nullopt;
-        if (images.large->Width() != 32)
-            images.large = Resize(*images.large, 32);
-    }
-    if (!images.small)
-        images.small = Resize(*images.large, 16);
-    return images;
+    std::optional<Surface> large = first([](int size) { return size == 32; });
+    if (!large)
+        large = first([](int) { return true; });  // no 32 x 32 image: the largest, resampled
+    if (!large)
+        return std::nullopt;
+    if (large->Width() != 32)
+        large = Resize(*large, 32);
+    std::optional<Surface> small = first([](int size) { return size == 16; });
+    if (!small)
+        small = Resize(*large, 16);
+    return IconImages{std::move(*large), std::move(*small)};
 }
+
+namespace {
 
 const IconImages* Find(HICON icon)
 {
@@ -208,7 +208,7 @@ plat::display::PixelView IconImage(HICON icon, int size)
     const IconImages* images = Find(icon);
     if (!images || (size != 16 && size != 32))
         return {};
-    return size == 32 ? images->large->View() : images->small->View();
+    return size == 32 ? images->large.View() : images->small.View();
 }
 
 }  // namespace plat::gfx
@@ -224,7 +224,7 @@ HICON LoadIcon(HINSTANCE module, LPCSTR name)
     if (auto it = store.byResource.find(entry->data); it != store.byResource.end())
         return reinterpret_cast<HICON>(it->second);
     std::optional<IconImages> images =
-        DecodeIco(std::span(static_cast<const std::uint8_t*>(entry->data), entry->size));
+        DecodeIcoFile(std::span(static_cast<const std::uint8_t*>(entry->data), entry->size));
     if (!images)
         return nullptr;
     const std::uintptr_t id = store.next++;
@@ -240,7 +240,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
     Surface* s = d ? d->Target() : nullptr;
     if (!images || !s)
         return FALSE;
-    const Surface& img = *images->large;
+    const Surface& img = images->large;
     const RECT at = d->ToTarget(RECT{x, y, x + img.Width(), y + img.Height()});
     Region area = d->EffectiveClip();
     area.Intersect(at);

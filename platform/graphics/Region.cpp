@@ -14,12 +14,16 @@ static_assert(alignof(pixman_region32_t) <= alignof(void*), "Region storage unde
 pixman_region32_t* R(void* p) { return static_cast<pixman_region32_t*>(p); }
 const pixman_region32_t* R(const void* p) { return static_cast<const pixman_region32_t*>(p); }
 
+// The length of [from, to) for from < to. It can pass INT_MAX (from INT_MIN to INT_MAX), so it
+// is taken in unsigned arithmetic, where it always fits; pixman adds it back the same way.
+unsigned Extent(int from, int to) { return static_cast<unsigned>(to) - static_cast<unsigned>(from); }
+
 void InitRect(pixman_region32_t* r, int left, int top, int right, int bottom)
 {
     if (right <= left || bottom <= top)
         pixman_region32_init(r);
     else
-        pixman_region32_init_rect(r, left, top, static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top));
+        pixman_region32_init_rect(r, left, top, Extent(left, right), Extent(top, bottom));
 }
 
 }  // namespace
@@ -85,8 +89,8 @@ void Region::Union(const RECT& rect)
 {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
-    pixman_region32_union_rect(R(m_storage), R(m_storage), rect.left, rect.top,
-        static_cast<unsigned>(rect.right - rect.left), static_cast<unsigned>(rect.bottom - rect.top));
+    pixman_region32_union_rect(R(m_storage), R(m_storage), rect.left, rect.top, Extent(rect.left, rect.right),
+        Extent(rect.top, rect.bottom));
 }
 
 void Region::Intersect(const Region& other)
@@ -100,8 +104,8 @@ void Region::Intersect(const RECT& rect)
         SetEmpty();
         return;
     }
-    pixman_region32_intersect_rect(R(m_storage), R(m_storage), rect.left, rect.top,
-        static_cast<unsigned>(rect.right - rect.left), static_cast<unsigned>(rect.bottom - rect.top));
+    pixman_region32_intersect_rect(R(m_storage), R(m_storage), rect.left, rect.top, Extent(rect.left, rect.right),
+        Extent(rect.top, rect.bottom));
 }
 
 void Region::Subtract(const Region& other)
@@ -185,6 +189,11 @@ bool Region::IsValid() const
 
 bool Region::operator==(const Region& other) const
 {
+    // pixman compares extents first, and an emptied region keeps the extents the operation
+    // that emptied it left there (an intersection keeps its corner), so empty sets are
+    // compared as sets.
+    if (IsEmpty() || other.IsEmpty())
+        return IsEmpty() && other.IsEmpty();
     return pixman_region32_equal(const_cast<pixman_region32_t*>(R(m_storage)),
                const_cast<pixman_region32_t*>(R(other.m_storage))) != 0;
 }

@@ -3,6 +3,9 @@
 
 #include <bitset>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
+#include <string>
 #include <random>
 
 #include "GraphicsTestUtil.h"
@@ -173,6 +176,64 @@ TEST(Region, CopiesAndMovesAreIndependent)
     EXPECT_TRUE(d.IsEmpty());
     EXPECT_EQ(c.RectCount(), 3);  // two bands: two rectangles, then one
     EXPECT_TRUE(c.IsValid());
+}
+
+
+// Used to compare unequal: pixman compares extents first, and an emptied region keeps some.
+TEST(Region, EmptySetsAreEqualHoweverTheyWereEmptied)
+{
+    auto emptied = [](auto change) {
+        Region r(5, 5, 9, 9);
+        change(r);
+        return r;
+    };
+    const Region empties[] = {
+        Region(),
+        Region(3, 3, 3, 8),
+        emptied([](Region& r) { r.Intersect(RECT{20, 20, 30, 30}); }),
+        emptied([](Region& r) { r.Translate(3, 3); r.Intersect(Region()); }),
+        emptied([](Region& r) { r.Subtract(Region(r)); }),
+        emptied([](Region& r) { r.Xor(Region(r)); }),
+        emptied([](Region& r) { r.Intersect(RECT{7, 7, 6, 6}); }),
+        emptied([](Region& r) { r.SetEmpty(); }),
+    };
+    for (std::size_t i = 0; i < std::size(empties); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(empties[i].IsEmpty());
+        EXPECT_TRUE(empties[i] == empties[0]);
+        EXPECT_TRUE(empties[0] == empties[i]);
+        EXPECT_FALSE(empties[i] == Region(5, 5, 6, 6));
+    }
+}
+
+// Used to overflow int while taking the width or height of a rectangle wider than INT_MAX.
+TEST(Region, RectanglesOfAnyIntValue)
+{
+    gfxtest::ObjectCountGuard counts;
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    const RECT rects[] = {{lo, lo, hi, hi}, {lo, 0, hi, 1}, {-1, lo, 0, hi}, {lo, lo, lo + 1, lo + 1},
+        {hi - 1, hi - 1, hi, hi}, {-2, -3, hi, 7}};
+    for (const RECT& r : rects) {
+        SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                     std::to_string(r.bottom));
+        HRGN rgn = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+        RECT box{};
+        EXPECT_EQ(GetRgnBox(rgn, &box), SIMPLEREGION);
+        EXPECT_EQ(box.left, r.left);
+        EXPECT_EQ(box.top, r.top);
+        EXPECT_EQ(box.right, r.right);
+        EXPECT_EQ(box.bottom, r.bottom);
+        EXPECT_TRUE(PtInRegion(rgn, r.left, r.top));
+        EXPECT_TRUE(PtInRegion(rgn, r.right - 1, r.bottom - 1));
+        DeleteObject(rgn);
+
+        Region grown(0, 0, 1, 1);
+        grown.Union(r);
+        EXPECT_TRUE(grown.Contains(r.left, r.top) && grown.Contains(0, 0) && grown.IsValid());
+        Region cut(-4, -4, 4, 4);
+        cut.Intersect(r);
+        EXPECT_EQ(cut.Contains(0, 0), r.left <= 0 && r.right > 0 && r.top <= 0 && r.bottom > 0);
+    }
 }
 
 }  // namespace
