@@ -7,7 +7,7 @@ ifdef CI
 CMAKE_FLAGS += -DBINGO_WERROR=ON
 endif
 
-.PHONY: run test build deps clean bench
+.PHONY: run test build deps clean bench package
 
 deps:
 	@scripts/install-deps
@@ -25,6 +25,10 @@ test: build
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of the release build, in $(BUILD) (bingo_VERSION_ARCH.deb).
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
