@@ -1,6 +1,7 @@
 // `cmake --install` into a scratch prefix: every file a desktop needs and nothing else, a menu
 // entry and metadata that the desktop's own validators accept and that start the program by
-// its installed path, and the icon in every size made from the .ico without smoothing.
+// its installed path, the icon in every size made from the .ico without smoothing, and an
+// uninstaller that takes it all back.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -127,6 +128,18 @@ TEST_F(Installed, IconsAreTheIcoImagesBlownUpPixelForPixel)
         }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+TEST(Uninstall, TakesBackEveryFileOfAnInstall)
+{
+    bingo_test::TempFolder prefix;
+    ASSERT_EQ(bingo_test::InstallInto(prefix.Path()).status, 0);
+    fs::create_directories(prefix.Path() / BINGO_DATADIR / "applications/other");  // not ours: stays
+    const auto r = Shell(Quoted(std::string(BINGO_BUILD_DIR) + "/uninstall") + " " + Quoted(prefix.Path().string()));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(bingo_test::FilesUnder(prefix.Path()), std::set<std::string>{});
+    EXPECT_FALSE(fs::exists(prefix.Path() / BINGO_DATADIR / "bingo"));
+    EXPECT_TRUE(fs::exists(prefix.Path() / BINGO_DATADIR / "applications/other"));
 }
 
 }  // namespace
