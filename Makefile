@@ -10,7 +10,7 @@ ifdef CI
 CMAKE_FLAGS += -DBINGO_WERROR=ON
 endif
 
-.PHONY: run test build deps clean bench fuzz fuzz-build
+.PHONY: run test build deps clean bench fuzz fuzz-build package
 
 deps:
 	@scripts/install-deps
@@ -41,6 +41,10 @@ fuzz-build: deps
 # corpora kept in $(FUZZ_BUILD)/corpus from run to run.
 fuzz: fuzz-build
 	FUZZ_JOBS=$(JOBS) scripts/fuzz --keep $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_TARGETS)
+
+# The Debian package of the release build, in $(BUILD) (bingo_VERSION_ARCH.deb).
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -2,37 +2,22 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <errno.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <tuple>
+
+#include "platform/runtime/DataFile.h"
 
 namespace plat::gfx {
 
 namespace {
 
-// The program's rules. Each named face is tested as the family asked for and its stand-in is
-// put in front of it, strongly, so it outranks every system alias for the same name.
-// fontconfig compares family names ignoring ASCII case and blanks, as the classic system
-// matches face names without regard to case; it never folds the half-width katakana of the
-// display face into full-width ones, so only the exact display face name maps.
-constexpr const char* kRules = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <match target="pattern">
-    <test qual="any" name="family" compare="eq"><string>HG創英角ﾎﾟｯﾌﾟ体</string></test>
-    <edit name="family" mode="prepend" binding="strong"><string>RocknRoll One</string></edit>
-  </match>
-  <match target="pattern">
-    <test qual="any" name="family" compare="eq"><string>MS UI Gothic</string></test>
-    <edit name="family" mode="prepend" binding="strong"><string>IPAPGothic</string></edit>
-  </match>
-  <match target="pattern">
-    <test qual="any" name="family" compare="eq"><string>Arial</string></test>
-    <edit name="family" mode="prepend" binding="strong"><string>Liberation Sans</string></edit>
-  </match>
-</fontconfig>
-)";
+// The rules file beside the program (see fonts.conf for what it says).
+constexpr std::string_view kRulesFile = "fonts.conf";
 
 // Fallback beyond this many faces only costs time: the chain is trimmed by coverage, so
 // later faces add few characters.
@@ -119,9 +104,20 @@ FontConfig::FontConfig() : m_impl(std::make_unique<Impl>())
 {
     // A configuration of our own rather than the process default: the system's files, then
     // our rules on top, without changing what other fontconfig users in the process see.
+    // Without the rules the program still draws, in whatever the system gives for the named
+    // faces; that is said once, since the window then looks unlike its design.
     m_impl->config = FcInitLoadConfig();
     if (m_impl->config) {
-        FcConfigParseAndLoadFromMemory(m_impl->config, reinterpret_cast<const FcChar8*>(kRules), FcTrue);
+        const std::optional<std::filesystem::path> rules = plat::FindDataFile(kRulesFile);
+        if (!rules) {
+            const auto from = plat::ExecutableFolder();
+            const std::string wanted = std::string(plat::DataFolder()) + "/" + std::string(kRulesFile);
+            std::fprintf(stderr, "%s: no font rules %s at or above %s; the named faces are the system's\n",
+                program_invocation_short_name, wanted.c_str(), from ? from->c_str() : "the program's folder");
+        } else if (!FcConfigParseAndLoad(m_impl->config, reinterpret_cast<const FcChar8*>(rules->c_str()), FcTrue)) {
+            std::fprintf(stderr, "%s: the font rules %s cannot be read; the named faces are the system's\n",
+                program_invocation_short_name, rules->c_str());
+        }
         FcConfigBuildFonts(m_impl->config);
     }
 }

@@ -329,6 +329,11 @@ std::unique_ptr<display::DisplayBackend> CreateSdlBackend(std::string* error)
     // an off-screen driver and open windows nobody sees.
     if (!IsSet("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, IsSet("DISPLAY") ? "x11" : "wayland");
+    // The desktop matches a window to the program's .desktop entry, and so its icon and name,
+    // by the X11 window class and the Wayland application ID. SDL 2.26 reads both from the
+    // environment only, when its video starts; a name the user set is kept.
+    setenv("SDL_VIDEO_X11_WMCLASS", BINGO_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", BINGO_APP_ID, 0);
     // Before SDL's video starts, which keeps the handler it finds and puts it back on its way out.
     x11::KeepRunningOnXErrors();
     // SDL 2.26's X11 driver now and then refuses to start again in a process that has shut it

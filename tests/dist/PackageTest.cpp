@@ -1,0 +1,85 @@
+// The Debian package made by CPack from the build, as `make package` makes it: control data
+// that names what the program needs, the same files as an install, and nothing lintian calls
+// an error.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "tests/dist/TempInstall.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bingo_test::Quoted;
+using bingo_test::Shell;
+
+class Package : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_out = std::make_unique<bingo_test::TempFolder>();
+        s_made = Shell("cd " + Quoted(BINGO_BUILD_DIR) + " && " + Quoted(BINGO_CPACK) + " -G DEB -B " +
+            Quoted(s_out->Path().string()));
+        for (const auto& entry : fs::directory_iterator(s_out->Path())) {
+            if (entry.path().extension() == ".deb")
+                s_deb = entry.path();
+        }
+    }
+    static void TearDownTestSuite() { s_out.reset(); }
+    void SetUp() override { ASSERT_FALSE(s_deb.empty()) << s_made.output; }
+
+    static std::string Field(const std::string& name)
+    {
+        const auto r = Shell("dpkg-deb -f " + Quoted(s_deb.string()) + " " + name);
+        EXPECT_EQ(r.status, 0) << r.output;
+        return r.output;
+    }
+
+    static inline std::unique_ptr<bingo_test::TempFolder> s_out;
+    static inline bingo_test::ShellResult s_made;
+    static inline fs::path s_deb;
+};
+
+TEST_F(Package, ControlNamesTheLibrariesAndTheFaces)
+{
+    EXPECT_EQ(Field("Package"), "bingo\n");
+    EXPECT_EQ(Field("Version"), BINGO_VERSION "\n");
+    EXPECT_EQ(Field("Section"), "games\n");
+    EXPECT_NE(Field("Maintainer"), "\n");
+    EXPECT_GT(Field("Description").size(), 200u);
+    const std::string depends = Field("Depends");
+    // The faces the font rules name, and the libraries the binary links (found by shlibdeps).
+    for (const char* package : {"fonts-liberation2", "fonts-ipafont-gothic", "fonts-rocknroll", "libc6",
+             "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libfreetype6", "libfontconfig1", "libpixman-1-0", "libx11-6"})
+        EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
+}
+
+TEST_F(Package, HoldsTheFilesOfAnInstallUnderUsr)
+{
+    const auto listing = Shell("dpkg-deb --fsys-tarfile " + Quoted(s_deb.string()) + " | tar -t");
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    std::set<std::string> files;
+    std::istringstream lines(listing.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("./usr/", 0) == 0 && line.back() != '/')
+            files.insert(line.substr(6));
+    }
+    EXPECT_EQ(files, bingo_test::ExpectedFiles());
+
+    // The menu entry starts the packaged program where the package puts it.
+    const auto entry = Shell("dpkg-deb --fsys-tarfile " + Quoted(s_deb.string()) +
+        " | tar -xO ./usr/share/applications/" BINGO_APP_ID ".desktop");
+    EXPECT_NE(entry.output.find("\nExec=/usr/" BINGO_BINDIR "/bingo\n"), std::string::npos) << entry.output;
+}
+
+TEST_F(Package, LintianFindsNoError)
+{
+    const auto lint = Shell("lintian --no-cfg " + Quoted(s_deb.string()));
+    EXPECT_EQ(lint.status, 0) << lint.output;
+    std::istringstream lines(lint.output);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+}
+
+}  // namespace
