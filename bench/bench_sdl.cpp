@@ -1,6 +1,9 @@
-// The SDL backend on a private Xvfb: how long a one-dialog program takes to show its first
-// pixels next to a bare SDL program, what an idle dialog costs in CPU, and how precisely
-// Sleep returns. Each runs once; the figures are in the counters.
+// The SDL backend on a private Xvfb, against a bare SDL program that opens a window of the
+// caller's size and presents once (sdl_bare_window_probe), run side by side: how long the real
+// caller takes to be on the screen with its content and what it costs in CPU and memory, what
+// one roulette frame of the real program costs, what a two-control test dialog takes to show
+// and costs idle, and how precisely Sleep returns. Each runs once; the figures are in the
+// counters.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <sstream>
@@ -83,8 +87,179 @@ long long MonotonicNs()
     return utime + stime;
 }
 
+// The lines a probe printed, by their first word ("present 123" is lines["present"] == "123").
+using ProbeLines = std::map<std::string, std::string>;
+
+[[maybe_unused]] ProbeLines RunProbe(const std::string& program, const std::vector<std::string>& args, int timeoutMs,
+                    long long* startNs = nullptr)
+{
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    if (startNs)
+        *startNs = MonotonicNs();
+    ChildProgram child(argv);
+    ProbeLines lines;
+    for (std::string line = child.ReadLine(timeoutMs); !line.empty(); line = child.ReadLine(timeoutMs)) {
+        const auto space = line.find(' ');
+        lines[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+    }
+    child.WaitExit(5000);
+    return lines;
+}
+
+// "a,b,c" as numbers.
+[[maybe_unused]] std::vector<double> Numbers(const std::string& list)
+{
+    std::vector<double> out;
+    std::istringstream in(list);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty())
+            out.push_back(std::stod(item));
+    return out;
+}
+
+// The value after `word` in "12 word 34".
+[[maybe_unused]] double After(const std::string& text, const std::string& word)
+{
+    const auto at = text.find(" " + word + " ");
+    return at == std::string::npos ? -1 : std::stod(text.substr(at + word.size() + 2));
+}
+
+struct StartFigures {
+    double ms = -1;     // process start to the first present with content
+    double cpuMs = -1;  // the process's CPU up to then
+    double rssMb = -1;  // resident once open
+};
+
+[[maybe_unused]] StartFigures Start(const std::string& program, const std::vector<std::string>& args)
+{
+    long long start = 0;
+    const ProbeLines lines = RunProbe(program, args, 10000, &start);
+    StartFigures f;
+    if (!lines.count("present") || !lines.count("rss-open"))
+        return f;
+    f.ms = static_cast<double>(std::stoll(lines.at("present")) - start) / 1e6;
+    f.cpuMs = After(" " + lines.at("present"), "cpu-us") / 1000.0;
+    f.rssMb = std::stod(lines.at("rss-open")) / 1024.0;
+    return f;
+}
+
+[[maybe_unused]] double Quantile(std::vector<double> v, double q)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+}
+
+#ifdef CALLER_PROBE_PATH
+// The real caller window against the bare SDL program, 21 pairs run alternately so that both
+// see the same machine; medians, and the spread of the per-pair ratios (10th to 90th percentile).
+void BM_CallerStartToFirstPresent(benchmark::State& state)
+{
+    if (!Server().Running()) {
+        state.SkipWithError(Server().Error().c_str());
+        return;
+    }
+    constexpr int kPairs = 21;
+    std::vector<double> caller, bare, ratio, callerCpu, bareCpu, callerRss, bareRss;
+    for (auto _ : state) {
+        for (int i = 0; i < kPairs; ++i) {
+            const StartFigures c = Start(CALLER_PROBE_PATH, {"--exit-on-present"});
+            const StartFigures b = Start(SDL_BARE_PROBE_PATH, {});
+            if (c.ms < 0 || b.ms < 0) {
+                state.SkipWithError("a probe did not present");
+                return;
+            }
+            caller.push_back(c.ms);
+            bare.push_back(b.ms);
+            ratio.push_back(c.ms / b.ms);
+            callerCpu.push_back(c.cpuMs);
+            bareCpu.push_back(b.cpuMs);
+            callerRss.push_back(c.rssMb);
+            bareRss.push_back(b.rssMb);
+        }
+        state.SetIterationTime(0.001);
+    }
+    state.counters["caller_ms"] = Median(caller);
+    state.counters["bare_sdl_ms"] = Median(bare);
+    state.counters["ratio"] = Median(caller) / Median(bare);
+    state.counters["ratio_p10"] = Quantile(ratio, 0.1);
+    state.counters["ratio_p90"] = Quantile(ratio, 0.9);
+    state.counters["caller_cpu_ms"] = Median(callerCpu);
+    state.counters["bare_sdl_cpu_ms"] = Median(bareCpu);
+    state.counters["cpu_ratio"] = Median(callerCpu) / Median(bareCpu);
+    state.counters["caller_rss_mb"] = Median(callerRss);
+    state.counters["bare_sdl_rss_mb"] = Median(bareRss);
+}
+BENCHMARK(BM_CallerStartToFirstPresent)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Resident memory of the real caller once open and after a whole game of 75 draws (each
+// Sleep a fiftieth as long: what a game leaves behind does not depend on the dwells), against
+// the bare SDL program's.
+void BM_CallerMemoryAfterWholeGame(benchmark::State& state)
+{
+    if (!Server().Running()) {
+        state.SkipWithError(Server().Error().c_str());
+        return;
+    }
+    ProbeLines game;
+    StartFigures bare;
+    for (auto _ : state) {
+        game = RunProbe(CALLER_PROBE_PATH, {"--play", "75", "--time-scale", "50"}, 20000);
+        bare = Start(SDL_BARE_PROBE_PATH, {});
+        state.SetIterationTime(0.001);
+    }
+    if (!game.count("rss-game") || !game.count("rss-open") || bare.rssMb < 0) {
+        state.SkipWithError("a probe did not report its memory");
+        return;
+    }
+    const double open = std::stod(game.at("rss-open")) / 1024.0;
+    const double after = std::stod(game.at("rss-game")) / 1024.0;
+    state.counters["caller_open_mb"] = open;
+    state.counters["caller_after_game_mb"] = after;
+    state.counters["caller_peak_mb"] = After(" " + game.at("rss-game"), "hwm") / 1024.0;
+    state.counters["bare_sdl_mb"] = bare.rssMb;
+    state.counters["open_ratio"] = open / bare.rssMb;
+    state.counters["after_game_ratio"] = after / bare.rssMb;
+}
+BENCHMARK(BM_CallerMemoryAfterWholeGame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Three draws of the real caller at their real dwells: the thread's CPU for each roulette
+// frame (the drawing, the present and the Sleep itself) and how often it woke in each Sleep.
+void BM_CallerRouletteFrame(benchmark::State& state)
+{
+    if (!Server().Running()) {
+        state.SkipWithError(Server().Error().c_str());
+        return;
+    }
+    ProbeLines game;
+    for (auto _ : state) {
+        game = RunProbe(CALLER_PROBE_PATH, {"--play", "3"}, 20000);
+        state.SetIterationTime(0.001);
+    }
+    if (!game.count("frames")) {
+        state.SkipWithError("the caller did not report its frames");
+        return;
+    }
+    const std::string& frames = game.at("frames");
+    const auto field = [&](const std::string& word) {
+        const auto at = frames.find(word + " ");
+        const auto end = frames.find(' ', at + word.size() + 1);
+        return frames.substr(at + word.size() + 1, end == std::string::npos ? std::string::npos : end - at - word.size() - 1);
+    };
+    const std::vector<double> cpu = Numbers(field("cpu-us"));
+    const std::vector<double> wakeups = Numbers(field("wakeups"));
+    state.counters["frames"] = static_cast<double>(cpu.size());
+    state.counters["cpu_ms_median"] = Median(cpu) / 1000.0;
+    state.counters["cpu_ms_p90"] = Quantile(cpu, 0.9) / 1000.0;
+    state.counters["wakeups_median"] = Median(wakeups);
+    state.counters["wakeups_max"] = wakeups.empty() ? 0 : *std::max_element(wakeups.begin(), wakeups.end());
+}
+BENCHMARK(BM_CallerRouletteFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
+
 #ifdef SDL_DIALOG_PROBE_PATH
-void BM_StartToFirstPresent(benchmark::State& state)
+// The two-control test dialog (framework, window system, fonts, SDL) against the bare program.
+void BM_TestDialogStartToFirstPresent(benchmark::State& state)
 {
     if (!Server().Running()) {
         state.SkipWithError(Server().Error().c_str());
@@ -108,9 +283,9 @@ void BM_StartToFirstPresent(benchmark::State& state)
     state.counters["bare_sdl_median_ms"] = Median(bare);
     state.counters["ratio"] = Median(dialog) / Median(bare);
 }
-BENCHMARK(BM_StartToFirstPresent)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestDialogStartToFirstPresent)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_IdleCpuOver10s(benchmark::State& state)
+void BM_TestDialogIdleCpuOver10s(benchmark::State& state)
 {
     if (!Server().Running()) {
         state.SkipWithError(Server().Error().c_str());
@@ -135,7 +310,7 @@ void BM_IdleCpuOver10s(benchmark::State& state)
     }
     state.counters["cpu_ticks"] = static_cast<double>(ticks);
 }
-BENCHMARK(BM_IdleCpuOver10s)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_TestDialogIdleCpuOver10s)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 #endif
 
 void BM_SleepOvershoot(benchmark::State& state)

@@ -1,18 +1,40 @@
-// The yardstick for start-up: a bare SDL program that opens one window of the test dialog's
-// size, presents it once through the same plain framebuffer, prints the monotonic time of
-// that present in nanoseconds and ends.
+// The yardstick for start-up: a bare SDL program that opens one window of the caller's client
+// size, 545 x 444, fills it and presents it once through the same plain framebuffer as the
+// backend, prints the monotonic time of that present in nanoseconds, its CPU so far and its
+// resident set in kB, and ends.
 #include <SDL.h>
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+long ResidentKb()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmRSS:", 6) == 0)
+            kb = std::atol(line + 6);
+    std::fclose(status);
+    return kb;
+}
+
+}  // namespace
 
 int main(int, char**)
 {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
-    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 240, 150, SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 545, 444, SDL_WINDOW_SHOWN);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface)
         return 1;
@@ -20,7 +42,11 @@ int main(int, char**)
     SDL_UpdateWindowSurface(window);
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    std::printf("present %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("present %lld cpu-us %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+        (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    std::printf("rss-open %ld\n", ResidentKb());
     std::fflush(stdout);
     SDL_DestroyWindow(window);
     SDL_Quit();

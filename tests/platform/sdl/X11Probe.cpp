@@ -111,4 +111,22 @@ Geometry WindowGeometry(Xid window)
     return g;
 }
 
+std::vector<std::uint32_t> WindowPixels(Xid window, int width, int height)
+{
+    std::vector<std::uint32_t> pixels;
+    DisplayPtr d = Open();
+    if (!d || !window || width <= 0 || height <= 0)
+        return pixels;
+    XImage* image = XGetImage(d.get(), window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+        AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<std::size_t>(y) * width + x] = 0xFF000000u | (XGetPixel(image, x, y) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return pixels;
+}
+
 }  // namespace bingo_test::x11

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace bingo_test::x11 {
 
@@ -40,5 +41,9 @@ struct Geometry {
     int height = 0;
 };
 Geometry WindowGeometry(Xid window);
+
+// What the server shows in the window's top-left width x height, as 0xFFRRGGBB (a 24-bit
+// TrueColor screen, as Xvfb's); empty when it cannot be read.
+std::vector<std::uint32_t> WindowPixels(Xid window, int width, int height);
 
 }  // namespace bingo_test::x11

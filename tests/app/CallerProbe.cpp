@@ -1,0 +1,267 @@
+// The real caller on the SDL backend, with the backend wrapped so that the program's first
+// frame on the screen, its memory and its roulette frames can be measured from inside. The
+// desktop test of the first frame and the start-up benchmarks run it.
+//
+//   caller_probe [--first-frame PNG] [--exit-on-present] [--play DRAWS] [--time-scale N]
+//
+// Prints, each on a line of its own:
+//   present NS cpu-us US
+//                     the monotonic time at which the first window was first on the screen
+//                     with its content (the end of whichever came last, showing it or
+//                     presenting it), and the process's CPU up to then
+//   rss-open KB       the resident set at that moment
+//   frames N cpu-us A,B,... wakeups W,X,...
+//                     with --play: the thread's CPU of each roulette frame (from the end of one
+//                     Sleep to the end of the next, the drawing, the present and the sleep
+//                     itself) and the times the thread woke inside each Sleep
+//   rss-game KB hwm KB
+//                     with --play: the resident set and its peak once the draws are done
+// --first-frame PNG: writes what the X server shows in the window right after it is first
+//   shown (before any later present can change it) and ends.
+// --play DRAWS: clicks START and then the popup, DRAWS times, then closes the window.
+// --time-scale N: every Sleep lasts 1/N of what the program asks (whole games in seconds).
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/framework/CWinApp.h"
+#include "platform/graphics/Png.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/window/WindowSystem.h"
+#include "tests/platform/sdl/X11Probe.h"
+
+namespace {
+
+using namespace plat::display;
+
+// Client points of the caller window's START and of the popup (a click anywhere closes it).
+constexpr POINT kStart{462, 397};
+constexpr POINT kPopup{272, 300};
+
+long long Nanoseconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+long VoluntarySwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(field) + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(prefix, 0) == 0)
+            return std::atol(line.c_str() + prefix.size());
+    return -1;
+}
+
+template <typename T>
+std::string Joined(const std::vector<T>& values)
+{
+    std::string out;
+    for (const T& v : values) {
+        if (!out.empty())
+            out += ',';
+        out += std::to_string(v);
+    }
+    return out;
+}
+
+struct Options {
+    const char* firstFrame = nullptr;
+    bool exitOnPresent = false;
+    int draws = 0;
+    unsigned timeScale = 1;
+};
+
+class ProbeBackend final : public DisplayBackend {
+public:
+    ProbeBackend(std::unique_ptr<DisplayBackend> inner, Options options)
+        : m_inner(std::move(inner)), m_options(options) {}
+
+    std::string_view Name() const override { return m_inner->Name(); }
+    WindowId CreateWindow(const WindowDesc& desc) override
+    {
+        const WindowId id = m_inner->CreateWindow(desc);
+        if (!m_main) {
+            m_main = id;
+            m_mainWidth = desc.width;
+            m_mainHeight = desc.height;
+        }
+        m_windows.push_back(id);
+        return id;
+    }
+    void DestroyWindow(WindowId w) override
+    {
+        m_inner->DestroyWindow(w);
+        std::erase(m_windows, w);
+    }
+    void ShowWindow(WindowId w, bool visible) override
+    {
+        m_inner->ShowWindow(w, visible);
+        if (w != m_main || !visible)
+            return;
+        if (m_options.firstFrame && !m_mainShown)
+            WriteFirstFrame();
+        m_mainShown = true;
+        OnMainMaybeOnScreen();
+    }
+    void SetCaption(WindowId w, std::string_view utf8) override { m_inner->SetCaption(w, utf8); }
+    void SetIcon(WindowId w, PixelView argb) override { m_inner->SetIcon(w, argb); }
+    void SetShape(WindowId w, std::optional<std::span<const RECT>> rects) override { m_inner->SetShape(w, rects); }
+    void MoveWindow(WindowId w, int x, int y) override { m_inner->MoveWindow(w, x, y); }
+    POINT WindowPosition(WindowId w) override { return m_inner->WindowPosition(w); }
+    void BeginMove(WindowId w, POINT p) override { m_inner->BeginMove(w, p); }
+    void Focus(WindowId w) override { m_inner->Focus(w); }
+
+    void Present(WindowId w, PixelView surface, std::span<const RECT> dirty) override
+    {
+        m_inner->Present(w, surface, dirty);
+        if (w != m_main)
+            return;
+        m_mainPresented = true;
+        OnMainMaybeOnScreen();
+    }
+
+    bool WaitForInput(InputSink& sink) override
+    {
+        m_inRoulette = false;
+        if (m_options.draws <= 0)
+            return m_inner->WaitForInput(sink);
+        Play(sink);
+        return true;
+    }
+
+    void Sleep(std::uint32_t ms, InputSink& sink) override
+    {
+        const long switches = VoluntarySwitches();
+        m_inner->Sleep(ms / m_options.timeScale, sink);
+        const long long end = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+        if (m_inRoulette) {
+            m_frameCpuUs.push_back((end - m_lastSleepEnd) / 1000);
+            m_wakeups.push_back(VoluntarySwitches() - switches);
+        }
+        m_inRoulette = true;
+        m_lastSleepEnd = end;
+    }
+
+private:
+    void OnMainMaybeOnScreen()
+    {
+        if (m_reported || !m_mainShown || !m_mainPresented)
+            return;
+        m_reported = true;
+        const long long at = Nanoseconds(CLOCK_MONOTONIC);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long long cpuUs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec
+            + usage.ru_stime.tv_usec;
+        std::printf("present %lld cpu-us %lld\nrss-open %ld\n", at, cpuUs, StatusKb("VmRSS"));
+        std::fflush(stdout);
+        if (m_options.exitOnPresent)
+            _exit(0);
+    }
+
+    void WriteFirstFrame()
+    {
+        const std::vector<std::uint32_t> pixels
+            = bingo_test::x11::WindowPixels(bingo_test::x11::NativeWindowOf(m_main), m_mainWidth, m_mainHeight);
+        const bool written = !pixels.empty()
+            && plat::gfx::WritePng(m_options.firstFrame, PixelView{pixels.data(), m_mainWidth, m_mainHeight, m_mainWidth});
+        std::printf("first-frame %s\n", written ? "written" : "failed");
+        std::fflush(stdout);
+        _exit(written ? 0 : 1);
+    }
+
+    void Click(InputSink& sink, WindowId w, POINT p)
+    {
+        for (InputKind kind : {InputKind::ButtonDown, InputKind::ButtonUp})
+            sink.OnInput(InputEvent{.kind = kind, .window = w, .x = p.x, .y = p.y});
+    }
+
+    // One action at each wait: the popup is closed, START is clicked, and after the last
+    // draw the figures are said and the window closed.
+    void Play(InputSink& sink)
+    {
+        if (m_windows.size() > 1) {
+            Click(sink, m_windows.back(), kPopup);
+            return;
+        }
+        if (m_played < m_options.draws) {
+            ++m_played;
+            Click(sink, m_main, kStart);
+            return;
+        }
+        std::printf("frames %zu cpu-us %s wakeups %s\n", m_frameCpuUs.size(), Joined(m_frameCpuUs).c_str(),
+            Joined(m_wakeups).c_str());
+        std::printf("rss-game %ld hwm %ld\n", StatusKb("VmRSS"), StatusKb("VmHWM"));
+        std::fflush(stdout);
+        m_options.draws = 0;
+        sink.OnInput(InputEvent{.kind = InputKind::Close, .window = m_main});
+    }
+
+    std::unique_ptr<DisplayBackend> m_inner;
+    Options m_options;
+    WindowId m_main = 0;
+    int m_mainWidth = 0;
+    int m_mainHeight = 0;
+    std::vector<WindowId> m_windows;
+    bool m_mainShown = false;
+    bool m_mainPresented = false;
+    bool m_reported = false;
+    int m_played = 0;
+    bool m_inRoulette = false;
+    long long m_lastSleepEnd = 0;
+    std::vector<long long> m_frameCpuUs;
+    std::vector<long> m_wakeups;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--first-frame" && i + 1 < argc)
+            options.firstFrame = argv[++i];
+        else if (arg == "--exit-on-present")
+            options.exitOnPresent = true;
+        else if (arg == "--play" && i + 1 < argc)
+            options.draws = std::atoi(argv[++i]);
+        else if (arg == "--time-scale" && i + 1 < argc)
+            options.timeScale = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+        else {
+            std::fprintf(stderr, "caller_probe: unknown argument %s\n", argv[i]);
+            return 2;
+        }
+    }
+    std::string error;
+    auto sdl = plat::sdl::CreateSdlBackend(&error);
+    if (!sdl) {
+        std::fprintf(stderr, "caller_probe: cannot open a display: %s\n", error.c_str());
+        return 1;
+    }
+    ProbeBackend backend(std::move(sdl), options);
+    plat::window::InstallBackend(&backend);
+    const int result = AfxWinMain();
+    plat::window::InstallBackend(nullptr);
+    return result;
+}
