@@ -38,8 +38,9 @@ struct WindowDesc {
 };
 
 // Activate: the desktop gave the window its keyboard focus (a click, its title bar, Alt+Tab,
-// a restore from minimised).
-enum class InputKind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Close, Activate };
+// a restore from minimised). Exposed: the backend lost the pixels it showed for the window;
+// the window system presents all of them again at once, even inside Sleep.
+enum class InputKind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Close, Activate, Exposed };
 enum class MouseButton { Left, Right, Middle };
 
 struct InputEvent {
@@ -78,7 +79,9 @@ public:
     virtual void BeginMove(WindowId window, POINT clientPoint) = 0;
     virtual void Focus(WindowId window) = 0;
 
-    // Copies the dirty rectangles of the window's finished pixels to the screen.
+    // Copies the dirty rectangles of the window's finished pixels to the screen. A hidden
+    // window keeps them for when it is shown: the window system presents a window's first
+    // frame before it shows the window.
     virtual void Present(WindowId window, PixelView surface, std::span<const RECT> dirty) = 0;
 
     // Blocks until input has been delivered to the sink. False: no input will ever come again

@@ -1,13 +1,11 @@
 // Icons from .ico resources. The icon directory is read here and each entry's image (a
 // device-independent bitmap twice as tall as the icon: colours, then the 1-bit AND mask) is
 // wrapped as a .bmp for the shared decoder; the AND mask and the choice of entry are ours,
-// since no library decodes one chosen entry of an .ico. Entries stored as PNG go to SDL_image
+// since no library decodes one chosen entry of an .ico. Entries stored as PNG go to libpng
 // once their chunks are found to hold together (PngCheck.h).
 //
 // Icons are shared and never freed: one per resource, made on first use.
 #include "platform/graphics/Icon.h"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,8 +17,8 @@
 #include "platform/api/Resource.h"
 #include "platform/graphics/BmpDecoder.h"
 #include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/Png.h"
 #include "platform/graphics/PngCheck.h"
-#include "platform/graphics/SdlImage.h"
 
 namespace plat::gfx {
 namespace {
@@ -59,13 +57,7 @@ std::optional<Surface> DecodePngEntry(std::span<const std::uint8_t> image, int s
     const std::optional<PngLayout> layout = CheckPngStructure(image);
     if (!layout || layout->width != size || layout->height != size)
         return std::nullopt;
-    const SdlStreamPtr stream = ReadStreamOver(image.first(layout->length));
-    if (!stream)
-        return std::nullopt;
-    const SdlSurfacePtr loaded(IMG_LoadPNG_RW(stream.get()));
-    if (!loaded)
-        return std::nullopt;
-    return SurfaceFromSdl(*loaded, SdlAlpha::Keep);
+    return DecodePng(image.first(layout->length), true);
 }
 
 // One entry's image as a surface with alpha: the colour bitmap, made transparent where the

@@ -1,5 +1,6 @@
 // SDL's image objects as owned values, and the one way an image SDL decoded becomes our
-// surface. Internal to the graphics layer: the decoders of .bmp, .ico and .png files share it.
+// surface. Internal to the graphics layer: the .bmp decoder (and so the .ico entries wrapped
+// as .bmp) uses it.
 #pragma once
 
 #include <SDL.h>

@@ -253,10 +253,18 @@ private:
         if (event.type == SDL_WINDOWEVENT) {
             SdlWindow* window = Find(event.window.windowID);
             switch (event.window.event) {
-            case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // SDL drops the framebuffer of a resized window; the window system has the pixels.
                 if (window)
+                    window->FramebufferLost();
+                [[fallthrough]];
+            case SDL_WINDOWEVENT_EXPOSED:
+                if (window && window->NeedsWholePresent()) {
+                    if (m_sink)
+                        m_sink->OnInput(InputEvent{.kind = InputKind::Exposed, .window = window->Id()});
+                } else if (window) {
                     window->Repaint();
+                }
                 return false;
             case SDL_WINDOWEVENT_MINIMIZED:
                 // A popup the window manager lets minimise on its own takes its owner along,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace plat::sdl {
 namespace {
@@ -46,7 +47,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const display::WindowDesc& desc, SD
         return nullptr;
     }
     auto result = std::make_unique<SdlWindow>(Key{}, window, owner ? desc.owner : 0, width, height);
-    if (!result->m_pixelSurface) {
+    // The framebuffer now, so that a refusal is said where the window is made, not lost at
+    // its first present.
+    if (!SDL_GetWindowSurface(window)) {
         if (error)
             *error = SDL_GetError();
         return nullptr;
@@ -55,17 +58,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const display::WindowDesc& desc, SD
 }
 
 SdlWindow::SdlWindow(Key, SDL_Window* window, display::WindowId owner, int width, int height)
-    : m_window(window)
-    , m_id(SDL_GetWindowID(window))
-    , m_owner(owner)
-    , m_width(width)
-    , m_height(height)
-    , m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFFFFFFFFu)
-    , m_pixelSurface(SDL_CreateRGBSurfaceWithFormatFrom(m_pixels.data(), width, height, 32, width * 4,
-                                                        SDL_PIXELFORMAT_ARGB8888))
+    : m_window(window), m_id(SDL_GetWindowID(window)), m_owner(owner), m_width(width), m_height(height)
 {
-    if (m_pixelSurface)
-        SDL_SetSurfaceBlendMode(m_pixelSurface.get(), SDL_BLENDMODE_NONE);
 }
 
 SdlWindow::~SdlWindow() = default;
@@ -114,55 +108,74 @@ void SdlWindow::Present(display::PixelView surface, std::span<const RECT> dirty)
 {
     if (!surface.pixels)
         return;
-    const int width = std::min(m_width, surface.width);
-    const int height = std::min(m_height, surface.height);
+    SDL_Surface* screen = SDL_GetWindowSurface(m_window.get());
+    if (!screen)
+        return;
+    const int width = std::min({m_width, surface.width, screen->w});
+    const int height = std::min({m_height, surface.height, screen->h});
+    const bool whole = dirty.size() == 1 && dirty[0].left <= 0 && dirty[0].top <= 0 && dirty[0].right >= width
+        && dirty[0].bottom >= height;
+    if (whole)
+        m_framebufferLost = false;
+    const bool direct = SameLayoutAsArgb(screen->format) && !SDL_MUSTLOCK(screen);
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> source;
+    if (!direct) {
+        // SDL converts on the way: a surface over the caller's pixels, read only.
+        source.reset(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(surface.pixels), surface.width,
+            surface.height, 32, surface.stride * 4, SDL_PIXELFORMAT_ARGB8888));
+        if (!source)
+            return;
+        SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+    }
+    auto* target = static_cast<std::uint8_t*>(screen->pixels);
     for (const RECT& r : dirty) {
-        const SDL_Rect c = Clip(r, width, height);
-        for (int y = c.y; y < c.y + c.h; ++y) {
-            std::memcpy(&m_pixels[static_cast<std::size_t>(y) * m_width + c.x],
-                        surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.stride + c.x,
-                        static_cast<std::size_t>(c.w) * 4);
+        SDL_Rect c = Clip(r, width, height);
+        if (c.w <= 0 || c.h <= 0)
+            continue;
+        if (direct) {
+            for (int y = c.y; y < c.y + c.h; ++y)
+                std::memcpy(target + static_cast<std::ptrdiff_t>(y) * screen->pitch + c.x * 4,
+                            surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.stride + c.x,
+                            static_cast<std::size_t>(c.w) * 4);
+        } else {
+            SDL_Rect to = c;
+            SDL_BlitSurface(source.get(), &c, screen, &to);
         }
     }
     if (m_visible)
-        PushToScreen(dirty);
+        PushToScreen(*screen, dirty);
 }
 
 void SdlWindow::Repaint()
 {
     if (!m_visible)
         return;
-    const RECT all{0, 0, m_width, m_height};
-    PushToScreen(std::span(&all, 1));
-}
-
-void SdlWindow::PushToScreen(std::span<const RECT> rects)
-{
     SDL_Surface* screen = SDL_GetWindowSurface(m_window.get());
     if (!screen)
         return;
-    const bool direct = SameLayoutAsArgb(screen->format) && !SDL_MUSTLOCK(screen);
-    std::vector<SDL_Rect> updated;
-    updated.reserve(rects.size());
-    for (const RECT& r : rects) {
-        SDL_Rect c = Clip(r, std::min(m_width, screen->w), std::min(m_height, screen->h));
-        if (c.w <= 0 || c.h <= 0)
-            continue;
-        if (direct) {
-            auto* target = static_cast<std::uint8_t*>(screen->pixels);
-            for (int y = c.y; y < c.y + c.h; ++y) {
-                std::memcpy(target + static_cast<std::ptrdiff_t>(y) * screen->pitch + c.x * 4,
-                            &m_pixels[static_cast<std::size_t>(y) * m_width + c.x],
-                            static_cast<std::size_t>(c.w) * 4);
-            }
-        } else {
-            SDL_Rect target = c;
-            SDL_BlitSurface(m_pixelSurface.get(), &c, screen, &target);
-        }
-        updated.push_back(c);
+    const RECT all{0, 0, m_width, m_height};
+    PushToScreen(*screen, std::span(&all, 1));
+}
+
+void SdlWindow::PushToScreen(SDL_Surface& screen, std::span<const RECT> rects)
+{
+    // Most presents are one or two rectangles: no allocation for them.
+    constexpr std::size_t kInline = 8;
+    SDL_Rect inlineRects[kInline];
+    std::vector<SDL_Rect> many;
+    SDL_Rect* updated = inlineRects;
+    if (rects.size() > kInline) {
+        many.resize(rects.size());
+        updated = many.data();
     }
-    if (!updated.empty())
-        SDL_UpdateWindowSurfaceRects(m_window.get(), updated.data(), static_cast<int>(updated.size()));
+    int count = 0;
+    for (const RECT& r : rects) {
+        const SDL_Rect c = Clip(r, std::min(m_width, screen.w), std::min(m_height, screen.h));
+        if (c.w > 0 && c.h > 0)
+            updated[count++] = c;
+    }
+    if (count > 0)
+        SDL_UpdateWindowSurfaceRects(m_window.get(), updated, count);
 }
 
 }  // namespace plat::sdl

@@ -1,6 +1,7 @@
-// One desktop window of the SDL backend: its native window, and the last presented pixels,
-// kept so that the window can be repainted whenever the desktop asks (exposure), even while
-// the program sleeps and draws nothing.
+// One desktop window of the SDL backend. Presented pixels go straight into SDL's framebuffer
+// for the window, which keeps them: the window can be repainted from it whenever the desktop
+// asks (exposure), even while the program sleeps and draws nothing, and a hidden window is
+// filled there before it is shown, so that it appears with its content.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/display/DisplayBackend.h"
 
@@ -39,10 +39,15 @@ public:
     POINT Position() const;
     void Move(int x, int y);
 
-    // Keeps the dirty rectangles of surface and puts them on the screen.
+    // Copies the dirty rectangles of surface into the framebuffer and, while the window is
+    // shown, puts them on the screen.
     void Present(display::PixelView surface, std::span<const RECT> dirty);
-    // Puts every kept pixel on the screen again.
+    // Puts the whole framebuffer on the screen again.
     void Repaint();
+    // The desktop resized the window behind our back: SDL made a new framebuffer, and what
+    // was presented is gone until the whole window is presented again.
+    void FramebufferLost() { m_framebufferLost = true; }
+    bool NeedsWholePresent() const { return m_framebufferLost; }
 
     // Only Create makes windows; the key keeps the constructor to it while make_unique can reach it.
     class Key {
@@ -59,8 +64,8 @@ private:
         void operator()(SDL_Surface* surface) const;
     };
 
-    // Copies the clipped rectangles from the kept pixels to the window surface and updates them.
-    void PushToScreen(std::span<const RECT> rects);
+    // Puts the clipped rectangles of the framebuffer on the screen.
+    void PushToScreen(SDL_Surface& screen, std::span<const RECT> rects);
 
     std::unique_ptr<SDL_Window, WindowDeleter> m_window;
     display::WindowId m_id = 0;
@@ -68,8 +73,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_visible = false;
-    std::vector<std::uint32_t> m_pixels;  // m_width x m_height, what was last presented
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> m_pixelSurface;  // views m_pixels
+    bool m_framebufferLost = false;
 };
 
 }  // namespace plat::sdl

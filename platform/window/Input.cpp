@@ -73,6 +73,10 @@ void Aimer::OnInput(const display::InputEvent& e)
             OnDesktopActivated(topHandle);
         return;
     }
+    if (e.kind == display::InputKind::Exposed) {
+        PresentWhole(e.window);
+        return;
+    }
     const bool key = e.kind == display::InputKind::KeyDown || e.kind == display::InputKind::KeyUp;
     if (key) {
         // Keys go to the window system's focus. The desktop's may still be on the owner of a

@@ -121,15 +121,47 @@ void PresentAll()
     WindowSystemState& s = State();
     if (!s.backend)
         return;
-    for (HWND t : s.topLevels) {
+    // Copied first: showing a window may make the desktop report focus, and so run code that
+    // changes the list.
+    const std::vector<HWND> tops = s.topLevels;
+    for (HWND t : tops) {
         Window* w = Find(t);
         if (!w || !w->Visible() || w->top->backend != s.backend || !w->top->backendId || !w->top->surface)
             continue;
-        if (w->top->surface->Damage().IsEmpty())
+        TopLevelData& top = *w->top;
+        if (top.showPending) {
+            // Its first frame, once painted: the whole surface, before the window is shown with
+            // it. (A Sleep before the first paint leaves it off the screen until then.)
+            if (FindUnpainted(t))
+                continue;
+            top.surface->TakeDamage();
+            const RECT all{0, 0, top.surface->Width(), top.surface->Height()};
+            s.backend->Present(top.backendId, top.surface->View(), std::span(&all, 1));
+            top.showPending = false;
+            s.backend->ShowWindow(top.backendId, true);
             continue;
-        gfx::Region damage = w->top->surface->TakeDamage();
+        }
+        if (top.surface->Damage().IsEmpty())
+            continue;
+        gfx::Region damage = top.surface->TakeDamage();
         const std::vector<RECT> rects = damage.Rects();
-        s.backend->Present(w->top->backendId, w->top->surface->View(), rects);
+        s.backend->Present(top.backendId, top.surface->View(), rects);
+    }
+}
+
+void PresentWhole(display::WindowId backendWindow)
+{
+    WindowSystemState& s = State();
+    if (!s.backend)
+        return;
+    for (HWND t : s.topLevels) {
+        Window* w = Find(t);
+        if (!w || w->top->backend != s.backend || w->top->backendId != backendWindow || !w->top->surface
+            || w->top->showPending)
+            continue;
+        const RECT all{0, 0, w->top->surface->Width(), w->top->surface->Height()};
+        s.backend->Present(backendWindow, w->top->surface->View(), std::span(&all, 1));
+        return;
     }
 }
 

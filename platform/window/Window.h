@@ -70,6 +70,9 @@ struct TopLevelData {
     display::DisplayBackend* backend = nullptr;  // the backend the window was made on
     bool traced = false;                         // its Create was reported
     bool closeSent = false;                      // closed once because input ended
+    // Shown, but not yet at the backend: it goes on the screen with its first painted frame,
+    // so that nobody sees it blank first.
+    bool showPending = false;
     POINT lastPointer{};                         // client coordinates
     HICON iconBig = nullptr;
     HICON iconSmall = nullptr;
@@ -161,6 +164,8 @@ bool IsEffectivelyVisible(const Window& window);
 void InvalidateWindow(Window& window, const RECT* rect, bool erase);
 HWND NextWindowToPaint();
 void PresentAll();
+// Presents a top-level window's whole surface again: the backend lost what it showed.
+void PresentWhole(display::WindowId backendWindow);
 void InstallDCProvider();
 HDC GetWindowDCFor(HWND window);  // a DC over the window's visible client area
 void ReleaseWindowDC(HWND window, HDC dc);

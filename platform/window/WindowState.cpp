@@ -128,8 +128,14 @@ BOOL ShowWindow(HWND window, int command)
         w->style |= WS_VISIBLE;
     else
         w->style &= ~WS_VISIBLE;
-    if (w->top && w->top->backend == s.backend && s.backend && w->top->backendId)
-        s.backend->ShowWindow(w->top->backendId, show);
+    if (w->top && w->top->backend == s.backend && s.backend && w->top->backendId) {
+        // A top-level window reaches the screen with its first frame (PresentAll); one hidden
+        // before then was never there.
+        const bool atBackend = !w->top->showPending;
+        w->top->showPending = show;
+        if (!show && atBackend)
+            s.backend->ShowWindow(w->top->backendId, false);
+    }
     if (w->IsChild())
         TraceControl(*w, TraceKind::Visible, {}, show);
     else if (w->top->traced)
@@ -270,8 +276,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
                 // A backend window keeps its size: a resized window gets a new one.
                 s.backend->DestroyWindow(top.backendId);
                 top.backendId = s.backend->CreateWindow(BackendDescOf(*w));
-                if (w->Visible())
-                    s.backend->ShowWindow(top.backendId, true);
+                top.showPending = w->Visible();
             }
             InvalidateWindow(*w, nullptr, true);
         } else if (top.backend == s.backend && s.backend && top.backendId) {

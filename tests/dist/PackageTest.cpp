@@ -51,8 +51,10 @@ TEST_F(Package, ControlNamesTheLibrariesAndTheFaces)
     const std::string depends = Field("Depends");
     // The faces the font rules name, and the libraries the binary links (found by shlibdeps).
     for (const char* package : {"fonts-liberation2", "fonts-ipafont-gothic", "fonts-rocknroll", "libc6",
-             "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libfreetype6", "libfontconfig1", "libpixman-1-0", "libx11-6"})
+             "libsdl2-2.0-0", "libpng16-16", "libfreetype6", "libfontconfig1", "libpixman-1-0", "libx11-6"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
+    // PNG files are libpng's alone: SDL_image would bring a codec library for every format.
+    EXPECT_EQ(depends.find("libsdl2-image"), std::string::npos) << depends;
 }
 
 TEST_F(Package, HoldsTheFilesOfAnInstallUnderUsr)
