@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <tuple>
 
+#include "platform/graphics/FontAnswers.h"
 #include "platform/runtime/DataFile.h"
 
 namespace plat::gfx {
@@ -57,11 +59,117 @@ bool FaceOf(const FcPattern* font, FaceFile& out)
     return true;
 }
 
+// What the answers depend on besides the files they watch: the library, the environment it
+// reads, the rules file chosen and how a chain is made.
+std::string AnswersKey(const std::optional<std::filesystem::path>& rules)
+{
+    std::string key = "fontconfig " + std::to_string(FcGetVersion()) + " chain " + std::to_string(kMaxChain) + " "
+        + std::string(FontConfig::kJapaneseFamily);
+    for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG", "LC_ALL",
+             "LC_CTYPE", "LANG", "LANGUAGE", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
+        const char* value = std::getenv(name);
+        key += std::string(" | ") + name + (value ? "=" + std::string(value) : " unset");
+    }
+    key += " | rules " + (rules ? rules->string() : std::string("none"));
+    return key;
+}
+
+void AddAll(std::vector<std::string>& out, FcStrList* list)
+{
+    if (!list)
+        return;
+    while (FcChar8* item = FcStrListNext(list))
+        out.emplace_back(reinterpret_cast<const char*>(item));
+    FcStrListDone(list);
+}
+
+// The user's configuration and font folders that fontconfig reads when they exist: watched
+// also while missing, so that the first one made is seen.
+std::vector<std::string> UserPaths()
+{
+    std::vector<std::string> paths;
+    const char* home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const std::string homeDir = home ? home : "";
+    const std::string configDir = config && *config ? config : homeDir + "/.config";
+    const std::string dataDir = data && *data ? data : homeDir + "/.local/share";
+    for (const std::string& p : {configDir + "/fontconfig", configDir + "/fontconfig/fonts.conf",
+             configDir + "/fontconfig/conf.d", dataDir + "/fonts", homeDir + "/.fonts", homeDir + "/.fonts.conf",
+             homeDir + "/.fonts.conf.d"})
+        paths.push_back(p);
+    return paths;
+}
+
+std::string RequestOf(const FaceQuery& query)
+{
+    return std::to_string(query.weight) + (query.italic ? " italic " : " roman ") + query.familyUtf8;
+}
+
 }  // namespace
 
 struct FontConfig::Impl {
     FcConfig* config = nullptr;
+    bool loaded = false;
+    bool rulesRead = false;
+    std::optional<std::filesystem::path> rules;
+    std::optional<std::filesystem::path> answersFile;
+    std::string key;
+    FontAnswers answers;
     std::map<std::tuple<std::string, int, bool>, std::shared_ptr<const FaceChain>> cache;
+
+    // The system's configuration with the rules on top: only once a request comes that the
+    // kept answers do not hold.
+    void Load()
+    {
+        if (loaded)
+            return;
+        loaded = true;
+        // A configuration of our own rather than the process default: the system's files,
+        // then our rules on top, without changing what other fontconfig users in the process
+        // see. Without the rules the program still draws, in whatever the system gives for
+        // the named faces.
+        config = FcInitLoadConfig();
+        if (!config)
+            return;
+        if (rules) {
+            rulesRead = FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(rules->c_str()), FcTrue);
+            if (!rulesRead)
+                std::fprintf(stderr, "%s: the font rules %s cannot be read; the named faces are the system's\n",
+                    program_invocation_short_name, rules->c_str());
+        }
+        FcConfigBuildFonts(config);
+    }
+
+    // Every file and folder the answers came from.
+    std::vector<std::string> Watched(const FaceChain& latest) const
+    {
+        std::vector<std::string> paths;
+        AddAll(paths, FcConfigGetConfigFiles(config));
+        const std::size_t files = paths.size();
+        for (std::size_t i = 0; i < files; ++i)
+            paths.push_back(std::filesystem::path(paths[i]).parent_path().string());
+        AddAll(paths, FcConfigGetConfigDirs(config));
+        AddAll(paths, FcConfigGetFontDirs(config));
+        for (const std::string& p : UserPaths())
+            paths.push_back(p);
+        if (rules)
+            paths.push_back(rules->string());
+        for (const FaceFile& face : latest)
+            paths.push_back(face.path);
+        std::sort(paths.begin(), paths.end());
+        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+        return paths;
+    }
+
+    // Kept for the next run, unless the rules could not be read: that is said again then.
+    void Keep(const FaceQuery& query, const FaceChain& chain)
+    {
+        if (!answersFile || !config || (rules && !rulesRead))
+            return;
+        answers.Add(RequestOf(query), chain);
+        answers.Save(*answersFile, key, Watched(chain));
+    }
 
     PatternPtr Prepared(const std::string& family, int weight, bool italic) const
     {
@@ -102,24 +210,19 @@ FontConfig& FontConfig::Instance()
 
 FontConfig::FontConfig() : m_impl(std::make_unique<Impl>())
 {
-    // A configuration of our own rather than the process default: the system's files, then
-    // our rules on top, without changing what other fontconfig users in the process see.
-    // Without the rules the program still draws, in whatever the system gives for the named
-    // faces; that is said once, since the window then looks unlike its design.
-    m_impl->config = FcInitLoadConfig();
-    if (m_impl->config) {
-        const std::optional<std::filesystem::path> rules = plat::FindDataFile(kRulesFile);
-        if (!rules) {
-            const auto from = plat::ExecutableFolder();
-            const std::string wanted = std::string(plat::DataFolder()) + "/" + std::string(kRulesFile);
-            std::fprintf(stderr, "%s: no font rules %s at or above %s; the named faces are the system's\n",
-                program_invocation_short_name, wanted.c_str(), from ? from->c_str() : "the program's folder");
-        } else if (!FcConfigParseAndLoad(m_impl->config, reinterpret_cast<const FcChar8*>(rules->c_str()), FcTrue)) {
-            std::fprintf(stderr, "%s: the font rules %s cannot be read; the named faces are the system's\n",
-                program_invocation_short_name, rules->c_str());
-        }
-        FcConfigBuildFonts(m_impl->config);
+    // Said once at every start, whether the answers are kept or not, since the window then
+    // looks unlike its design.
+    m_impl->rules = plat::FindDataFile(kRulesFile);
+    if (!m_impl->rules) {
+        const auto from = plat::ExecutableFolder();
+        const std::string wanted = std::string(plat::DataFolder()) + "/" + std::string(kRulesFile);
+        std::fprintf(stderr, "%s: no font rules %s at or above %s; the named faces are the system's\n",
+            program_invocation_short_name, wanted.c_str(), from ? from->c_str() : "the program's folder");
     }
+    m_impl->key = AnswersKey(m_impl->rules);
+    m_impl->answersFile = FontAnswers::DefaultFile();
+    if (m_impl->answersFile)
+        m_impl->answers.Load(*m_impl->answersFile, m_impl->key);
 }
 
 FontConfig::~FontConfig()
@@ -135,6 +238,13 @@ std::shared_ptr<const FaceChain> FontConfig::Resolve(const FaceQuery& query)
     if (auto it = m_impl->cache.find(key); it != m_impl->cache.end()) {
         return it->second;
     }
+
+    if (const FaceChain* kept = m_impl->answers.Find(RequestOf(query))) {
+        auto chain = std::make_shared<const FaceChain>(*kept);
+        m_impl->cache.emplace(key, chain);
+        return chain;
+    }
+    m_impl->Load();
 
     auto chain = std::make_shared<FaceChain>();
     auto add = [&](const FaceFile& face) {
@@ -162,6 +272,7 @@ std::shared_ptr<const FaceChain> FontConfig::Resolve(const FaceQuery& query)
         }
     }
 
+    m_impl->Keep(query, *chain);
     m_impl->cache.emplace(key, chain);
     return chain;
 }
