@@ -1,5 +1,8 @@
 #include "platform/sdl/EventWait.h"
 
+#include "platform/sdl/X11Desktop.h"
+
+#include <poll.h>
 #include <sys/prctl.h>
 #include <time.h>
 
@@ -62,7 +65,35 @@ void WaitForInputEvents(EventHandler& handler)
     }
 }
 
-void WaitUntil(SteadyTime deadline, EventHandler& handler)
+namespace {
+
+// Waits until fd can be read or the deadline passes; true when it can be read. The wake-up at
+// the deadline is asked for tightly, as for the last stretch of a sleep.
+bool WaitReadable(int fd, SteadyTime deadline)
+{
+    const int slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    bool readable = false;
+    for (;;) {
+        const auto remaining = deadline - std::chrono::steady_clock::now();
+        if (remaining <= 0ns)
+            break;
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining);
+        const timespec timeout{static_cast<time_t>(seconds.count()),
+            static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(remaining - seconds).count())};
+        pollfd watched{fd, POLLIN, 0};
+        const int ready = ppoll(&watched, 1, &timeout, nullptr);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        readable = ready > 0;
+        break;
+    }
+    if (slack > 0)
+        prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0, 0, 0);
+    return readable;
+}
+
+void WaitUntilBySdl(SteadyTime deadline, EventHandler& handler)
 {
     for (;;) {
         const auto remaining = deadline - std::chrono::steady_clock::now();
@@ -79,6 +110,37 @@ void WaitUntil(SteadyTime deadline, EventHandler& handler)
             handler.Handle(event);
     }
     HandlePendingEvents(handler);
+}
+
+}  // namespace
+
+void WaitUntil(SteadyTime deadline, EventHandler& handler, SDL_Window* anyWindow)
+{
+    const int fd = x11::ConnectionFd(anyWindow);
+    if (fd < 0) {
+        WaitUntilBySdl(deadline, handler);
+        return;
+    }
+    // SDL reads the connection only when asked for events, and each time costs it a dozen
+    // system calls: it is asked only when something is there. What SDL queued by itself (the
+    // window calls post some events) counts too.
+    const auto queued = [&] {
+        return x11::FlushAndCheckQueued(anyWindow) || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    };
+    pollfd now{fd, POLLIN, 0};
+    for (bool arrived = poll(&now, 1, 0) > 0;;) {
+        if (arrived || queued())
+            HandlePendingEvents(handler);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return;
+        if (queued()) {
+            arrived = true;
+            continue;
+        }
+        arrived = WaitReadable(fd, deadline);
+        if (!arrived)
+            return;
+    }
 }
 
 }  // namespace plat::sdl

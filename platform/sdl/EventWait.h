@@ -6,6 +6,8 @@
 
 #include <SDL_events.h>
 
+struct SDL_Window;
+
 namespace plat::sdl {
 
 using SteadyTime = std::chrono::steady_clock::time_point;
@@ -28,6 +30,9 @@ void SleepUntil(SteadyTime deadline);
 
 // Handles events as they arrive until the deadline, and returns at the deadline, within
 // a fraction of a millisecond. Input queued before the deadline is handled before returning.
-void WaitUntil(SteadyTime deadline, EventHandler& handler);
+// With a window on X11 the thread waits on the X connection itself, to the deadline in one
+// wait: it wakes once for a sleep in which nothing arrives (SDL's timed wait counts whole
+// milliseconds and would wake it three times).
+void WaitUntil(SteadyTime deadline, EventHandler& handler, SDL_Window* anyWindow);
 
 }  // namespace plat::sdl

@@ -209,7 +209,7 @@ public:
             return;
         }
         SinkScope scope(*this, sink);
-        WaitUntil(deadline, *this);
+        WaitUntil(deadline, *this, m_windows.begin()->second->Native());
     }
 
 private:

@@ -114,6 +114,21 @@ int OnXError(Display* display, XErrorEvent* error)
 
 }  // namespace
 
+int ConnectionFd(SDL_Window* window)
+{
+    const std::optional<Native> native = NativeOf(window);
+    return native ? ConnectionNumber(native->display) : -1;
+}
+
+bool FlushAndCheckQueued(SDL_Window* window)
+{
+    const std::optional<Native> native = NativeOf(window);
+    if (!native)
+        return false;
+    XFlush(native->display);
+    return XEventsQueued(native->display, QueuedAlready) > 0;
+}
+
 void KeepRunningOnXErrors() { XSetErrorHandler(OnXError); }
 
 void EndOnLostXConnection() { XSetIOErrorHandler(OnXIOError); }

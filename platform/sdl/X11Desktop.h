@@ -31,6 +31,13 @@ void KeepRunningOnXErrors();
 // noticed; nothing can go on without the server, so the process ends there all the same.
 void EndOnLostXConnection();
 
+// The file descriptor of the window's X connection, for waiting on it; -1 when it has none.
+int ConnectionFd(SDL_Window* window);
+// Sends what Xlib holds back of our requests, and tells whether events already read from the
+// connection wait in Xlib's queue. Only once both are done and none wait does a wait on the
+// connection see every event still to come, and the server everything we asked.
+bool FlushAndCheckQueued(SDL_Window* window);
+
 // Marks popup as a transient of owner, so that a window manager stacks and groups them together.
 bool SetTransientFor(SDL_Window* popup, SDL_Window* owner);
 
