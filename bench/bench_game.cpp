@@ -44,7 +44,8 @@ public:
     bingo::test::IdleSteps m_steps{m_backend};
 };
 
-void BM_WholeGame(benchmark::State& state)
+// 75 draws and their popups through the real program on the headless backend (virtual time).
+void BM_WholeGameHeadless(benchmark::State& state)
 {
     std::uint32_t tick = 1000;
     for (auto _ : state) {
@@ -62,7 +63,7 @@ void BM_WholeGame(benchmark::State& state)
         benchmark::DoNotOptimize(s.Run());
     }
 }
-BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WholeGameHeadless)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One draw per run. The first roulette frame is on screen when its Sleep begins: an action
 // scheduled 1 ms after the click runs inside that Sleep, after the frame was presented.

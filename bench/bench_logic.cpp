@@ -10,7 +10,8 @@
 
 namespace {
 
-void BM_WholeGame(benchmark::State& st)
+// The draw order and roulette schedule of a whole game: the logic alone, no window.
+void BM_WholeGameLogicOnly(benchmark::State& st)
 {
     plat::ManualClock clock;
     plat::InstallClock(&clock);
@@ -30,7 +31,7 @@ void BM_WholeGame(benchmark::State& st)
     }
     plat::InstallClock(nullptr);
 }
-BENCHMARK(BM_WholeGame);
+BENCHMARK(BM_WholeGameLogicOnly);
 
 void BM_RemainingTextToUtf8(benchmark::State& st)
 {

@@ -248,11 +248,13 @@ void BM_CallerRouletteFrame(benchmark::State& state)
     };
     const std::vector<double> cpu = Numbers(field("cpu-us"));
     const std::vector<double> inSleep = Numbers(field("sleep-cpu-us"));
+    const std::vector<double> inPresent = Numbers(field("present-cpu-us"));
     const std::vector<double> wakeups = Numbers(field("wakeups"));
     state.counters["frames"] = static_cast<double>(cpu.size());
     state.counters["cpu_ms_median"] = Median(cpu) / 1000.0;
     state.counters["cpu_ms_p90"] = Quantile(cpu, 0.9) / 1000.0;
     state.counters["in_sleep_ms_median"] = Median(inSleep) / 1000.0;
+    state.counters["in_present_ms_median"] = Median(inPresent) / 1000.0;
     state.counters["wakeups_median"] = Median(wakeups);
     state.counters["wakeups_max"] = wakeups.empty() ? 0 : *std::max_element(wakeups.begin(), wakeups.end());
 }

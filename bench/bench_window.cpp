@@ -67,7 +67,7 @@ INT_PTR Plain(HWND, UINT m, WPARAM, LPARAM)
     return m == WM_INITDIALOG;
 }
 
-void BM_RouletteFrame(benchmark::State& state)
+void BM_TestDialogRouletteFrameHeadless(benchmark::State& state)
 {
     plat::window::ResetWindowSystem();
     plat::headless::HeadlessBackend backend;
@@ -95,7 +95,7 @@ void BM_RouletteFrame(benchmark::State& state)
     plat::window::ResetWindowSystem();
     plat::window::InstallBackend(nullptr);
 }
-BENCHMARK(BM_RouletteFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TestDialogRouletteFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenAndCloseDialog(benchmark::State& state)
 {

@@ -10,11 +10,11 @@
 //                     with its content (the end of whichever came last, showing it or
 //                     presenting it), and the process's CPU up to then
 //   rss-open KB       the resident set at that moment
-//   frames N cpu-us A,B,... sleep-cpu-us C,D,... wakeups W,X,...
+//   frames N cpu-us A,... sleep-cpu-us B,... present-cpu-us C,... wakeups W,...
 //                     with --play: the thread's CPU of each roulette frame (from the end of one
 //                     Sleep to the end of the next: the drawing, the present and the sleep
-//                     itself), the part of it inside Sleep, and the times the thread woke
-//                     inside each Sleep
+//                     itself), the parts of it inside Sleep and inside the backend's
+//                     presents, and the times the thread woke inside each Sleep
 //   rss-game KB hwm KB
 //                     with --play: the resident set and its peak once the draws are done
 // --first-frame PNG: writes what the X server shows in the window right after it is first
@@ -134,7 +134,9 @@ public:
 
     void Present(WindowId w, PixelView surface, std::span<const RECT> dirty) override
     {
+        const long long start = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
         m_inner->Present(w, surface, dirty);
+        m_presentCpuNs += Nanoseconds(CLOCK_THREAD_CPUTIME_ID) - start;
         if (w != m_main)
             return;
         m_mainPresented = true;
@@ -159,10 +161,12 @@ public:
         if (m_inRoulette) {
             m_frameCpuUs.push_back((end - m_lastSleepEnd) / 1000);
             m_sleepCpuUs.push_back((end - start) / 1000);
+            m_presentCpuUs.push_back(m_presentCpuNs / 1000);
             m_wakeups.push_back(VoluntarySwitches() - switches);
         }
         m_inRoulette = true;
         m_lastSleepEnd = end;
+        m_presentCpuNs = 0;
     }
 
 private:
@@ -212,8 +216,9 @@ private:
             Click(sink, m_main, kStart);
             return;
         }
-        std::printf("frames %zu cpu-us %s sleep-cpu-us %s wakeups %s\n", m_frameCpuUs.size(),
-            Joined(m_frameCpuUs).c_str(), Joined(m_sleepCpuUs).c_str(), Joined(m_wakeups).c_str());
+        std::printf("frames %zu cpu-us %s sleep-cpu-us %s present-cpu-us %s wakeups %s\n", m_frameCpuUs.size(),
+            Joined(m_frameCpuUs).c_str(), Joined(m_sleepCpuUs).c_str(), Joined(m_presentCpuUs).c_str(),
+            Joined(m_wakeups).c_str());
         std::printf("rss-game %ld hwm %ld\n", StatusKb("VmRSS"), StatusKb("VmHWM"));
         std::fflush(stdout);
         m_options.draws = 0;
@@ -234,6 +239,8 @@ private:
     long long m_lastSleepEnd = 0;
     std::vector<long long> m_frameCpuUs;
     std::vector<long long> m_sleepCpuUs;
+    std::vector<long long> m_presentCpuUs;
+    long long m_presentCpuNs = 0;
     std::vector<long> m_wakeups;
 };
 

@@ -174,4 +174,30 @@ TEST_F(RealProgram, StartPopupAndTheNumberLit)
     EXPECT_EQ(program.WaitExit(5000), 0);
 }
 
+// The window appears with its content: what the X server shows in it at the moment it is first
+// mapped is the painted window, pixel for pixel the headless program's opening, never a blank
+// frame that the content then replaces.
+TEST_F(RealProgram, TheFirstFrameOnTheScreenIsThePaintedWindow)
+{
+    bingo_test::XvfbServer server;
+    ASSERT_TRUE(server.Running()) << server.Error();
+    const std::string first = (m_dir / "first-frame.png").string();
+    ChildProgram program({CALLER_PROBE_PATH, "--first-frame", first});
+    EXPECT_EQ(program.ReadLine(10000), "first-frame written");
+    ASSERT_EQ(program.WaitExit(10000), 0);
+    const auto shown = plat::gfx::ReadPng(first);
+    ASSERT_TRUE(shown);
+    const auto opening = Headless(1, "", "");
+    ASSERT_TRUE(opening);
+    ASSERT_EQ(shown->Width(), opening->Width());
+    ASSERT_EQ(shown->Height(), opening->Height());
+    int differ = 0;
+    for (int y = 0; y < opening->Height(); ++y) {
+        for (int x = 0; x < opening->Width(); ++x) {
+            differ += (shown->Pixel(x, y) & 0xFFFFFFu) != (opening->Pixel(x, y) & 0xFFFFFFu) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differ, 0) << "of " << opening->Width() * opening->Height() << " pixels, first frame in " << first;
+}
+
 }  // namespace
