@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -144,6 +145,14 @@ struct StartFigures {
     return f;
 }
 
+// The probes' paths as built, unless BENCH_CALLER_PROBE / BENCH_BARE_PROBE name others (the
+// same probes built from another tree, to compare before and after in one run).
+[[maybe_unused]] std::string ProbePath(const char* variable, const char* built)
+{
+    const char* other = std::getenv(variable);
+    return other && *other ? other : built;
+}
+
 [[maybe_unused]] double Quantile(std::vector<double> v, double q)
 {
     std::sort(v.begin(), v.end());
@@ -163,8 +172,8 @@ void BM_CallerStartToFirstPresent(benchmark::State& state)
     std::vector<double> caller, bare, ratio, callerCpu, bareCpu, callerRss, bareRss;
     for (auto _ : state) {
         for (int i = 0; i < kPairs; ++i) {
-            const StartFigures c = Start(CALLER_PROBE_PATH, {"--exit-on-present"});
-            const StartFigures b = Start(SDL_BARE_PROBE_PATH, {});
+            const StartFigures c = Start(ProbePath("BENCH_CALLER_PROBE", CALLER_PROBE_PATH), {"--exit-on-present"});
+            const StartFigures b = Start(ProbePath("BENCH_BARE_PROBE", SDL_BARE_PROBE_PATH), {});
             if (c.ms < 0 || b.ms < 0) {
                 state.SkipWithError("a probe did not present");
                 return;
@@ -204,8 +213,8 @@ void BM_CallerMemoryAfterWholeGame(benchmark::State& state)
     ProbeLines game;
     StartFigures bare;
     for (auto _ : state) {
-        game = RunProbe(CALLER_PROBE_PATH, {"--play", "75", "--time-scale", "50"}, 20000);
-        bare = Start(SDL_BARE_PROBE_PATH, {});
+        game = RunProbe(ProbePath("BENCH_CALLER_PROBE", CALLER_PROBE_PATH), {"--play", "75", "--time-scale", "50"}, 20000);
+        bare = Start(ProbePath("BENCH_BARE_PROBE", SDL_BARE_PROBE_PATH), {});
         state.SetIterationTime(0.001);
     }
     if (!game.count("rss-game") || !game.count("rss-open") || bare.rssMb < 0) {
@@ -233,7 +242,7 @@ void BM_CallerRouletteFrame(benchmark::State& state)
     }
     ProbeLines game;
     for (auto _ : state) {
-        game = RunProbe(CALLER_PROBE_PATH, {"--play", "3"}, 20000);
+        game = RunProbe(ProbePath("BENCH_CALLER_PROBE", CALLER_PROBE_PATH), {"--play", "3"}, 20000);
         state.SetIterationTime(0.001);
     }
     if (!game.count("frames")) {
@@ -242,9 +251,12 @@ void BM_CallerRouletteFrame(benchmark::State& state)
     }
     const std::string& frames = game.at("frames");
     const auto field = [&](const std::string& word) {
-        const auto at = frames.find(word + " ");
-        const auto end = frames.find(' ', at + word.size() + 1);
-        return frames.substr(at + word.size() + 1, end == std::string::npos ? std::string::npos : end - at - word.size() - 1);
+        const auto at = (" " + frames + " ").find(" " + word + " ");
+        if (at == std::string::npos)
+            return std::string();
+        const auto from = at + word.size() + 1;
+        const auto end = frames.find(' ', from);
+        return frames.substr(from, end == std::string::npos ? std::string::npos : end - from);
     };
     const std::vector<double> cpu = Numbers(field("cpu-us"));
     const std::vector<double> inSleep = Numbers(field("sleep-cpu-us"));

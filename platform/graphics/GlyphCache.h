@@ -49,9 +49,11 @@ public:
     std::size_t Size() const { return m_entries.size(); }
     void Clear();
 
-    // Past this many bytes of coverage the cache starts again from empty: the program draws
-    // a handful of sizes, so this only guards against unbounded growth.
-    static constexpr std::size_t kByteBudget = 64u << 20;
+    // Past this many bytes of coverage the cache starts again from empty. The caller window's
+    // glyphs take about 100 KB; a digit of the popup's display size alone takes about 100 KB,
+    // and rasterising one again costs a tenth of a millisecond, so keeping every one a game
+    // draws would only hold megabytes for nothing.
+    static constexpr std::size_t kByteBudget = 1u << 20;
 
 private:
     struct Key {

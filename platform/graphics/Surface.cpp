@@ -1,21 +1,38 @@
 #include "platform/graphics/Surface.h"
 
 #include <pixman.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <utility>
 
 namespace plat::gfx {
 namespace {
 
-// The pixels of the last few large surfaces freed, kept for the next surfaces of the same
+// The pixels of the last large surface freed, kept for the next surfaces of the same
 // sizes: the dialogs compose every erase in a new frame bitmap of the window's size, and a new
 // allocation that large comes from the kernel a page at a time, each page faulted in on first
 // write. A buffer taken from here holds an earlier surface's pixels; a new surface writes its
 // colour over them before anyone reads them (see m_readyRows).
+using PixelBuffer = std::unique_ptr<std::uint32_t[], SurfacePixelsFree>;
+
+// At and above this many pixels (256 KB) a buffer is a mapping of its own.
+constexpr std::size_t kMappedCount = 64 * 1024;
+
+PixelBuffer NewPixels(std::size_t count)
+{
+    if (count < kMappedCount)
+        return PixelBuffer(static_cast<std::uint32_t*>(::operator new[](count * 4)), SurfacePixelsFree{count});
+    void* mapped = mmap(nullptr, count * 4, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    return PixelBuffer(static_cast<std::uint32_t*>(mapped), SurfacePixelsFree{count});
+}
+
 class SpareBuffers {
 public:
     static constexpr std::size_t kMinCount = 16 * 1024;  // 64 KB; smaller ones are cheap to allocate
@@ -23,7 +40,7 @@ public:
     constexpr SpareBuffers() = default;
     ~SpareBuffers() { s_closed = true; }
 
-    std::unique_ptr<std::uint32_t[]> Take(std::size_t count)
+    PixelBuffer Take(std::size_t count)
     {
         if (count >= kMinCount && !s_closed) {
             std::lock_guard lock(m_mutex);
@@ -34,10 +51,10 @@ public:
                 }
             }
         }
-        return std::make_unique_for_overwrite<std::uint32_t[]>(count);
+        return NewPixels(count);
     }
 
-    void Give(std::unique_ptr<std::uint32_t[]> pixels, std::size_t count)
+    void Give(PixelBuffer pixels, std::size_t count)
     {
         if (count < kMinCount || s_closed)
             return;
@@ -49,13 +66,15 @@ public:
 
 private:
     struct Slot {
-        std::unique_ptr<std::uint32_t[]> pixels;
+        PixelBuffer pixels;
         std::size_t count = 0;
     };
     // Surfaces that outlive this object at exit (statics of other files) free their own pixels.
     static inline bool s_closed = false;
     std::mutex m_mutex;
-    std::array<Slot, 2> m_slots{};
+    // One: the dialogs compose each erase in one frame bitmap at a time, and the frames of the
+    // popup and of the window it covers are of one size.
+    std::array<Slot, 1> m_slots{};
 };
 
 // Constant-initialised, so it outlives the statics made on first use that hold surfaces (the
@@ -79,6 +98,14 @@ std::size_t PixelCount(int width, int height)
 }
 
 }  // namespace
+
+void SurfacePixelsFree::operator()(std::uint32_t* pixels) const
+{
+    if (count < kMappedCount)
+        ::operator delete[](pixels);
+    else
+        munmap(pixels, count * 4);
+}
 
 Surface::Surface(int width, int height, bool alpha) : m_alpha(alpha), m_restColour(alpha ? 0u : 0xFF000000u)
 {

@@ -26,6 +26,13 @@
 
 namespace plat::gfx {
 
+// Frees a surface's pixels. Large buffers are mapped from the kernel and given back to it when
+// freed, so that the surfaces of a closed popup do not stay with the process as free heap.
+struct SurfacePixelsFree {
+    std::size_t count = 0;
+    void operator()(std::uint32_t* pixels) const;
+};
+
 class Surface {
 public:
     // width x height opaque black pixels (or transparent black when alpha is asked for).
@@ -97,7 +104,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_alpha = false;
-    std::unique_ptr<std::uint32_t[]> m_pixels;
+    std::unique_ptr<std::uint32_t[], SurfacePixelsFree> m_pixels;
     void* m_image = nullptr;  // pixman_image_t*, owned; refers to m_pixels
     // Rows above m_readyRows hold their pixels. Below them lies the band being overwritten,
     // down to m_bandBottom, whose columns left of m_bandRight hold their pixels (the band is

@@ -1,13 +1,13 @@
 #include "platform/sdl/EventWait.h"
 
-#include "platform/sdl/X11Desktop.h"
-
 #include <poll.h>
 #include <sys/prctl.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cerrno>
+
+#include "platform/sdl/X11Desktop.h"
 
 namespace plat::sdl {
 namespace {

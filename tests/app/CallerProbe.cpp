@@ -2,7 +2,7 @@
 // frame on the screen, its memory and its roulette frames can be measured from inside. The
 // desktop test of the first frame and the start-up benchmarks run it.
 //
-//   caller_probe [--first-frame PNG] [--exit-on-present] [--play DRAWS] [--time-scale N]
+//   caller_probe [--first-frame PNG] [--exit-on-present] [--play DRAWS] [--time-scale N] [--linger MS]
 //
 // Prints, each on a line of its own:
 //   present NS cpu-us US
@@ -21,6 +21,7 @@
 //   shown (before any later present can change it) and ends.
 // --play DRAWS: clicks START and then the popup, DRAWS times, then closes the window.
 // --time-scale N: every Sleep lasts 1/N of what the program asks (whole games in seconds).
+// --linger MS: stays that long after saying the game's figures, for a look at its memory.
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -90,6 +91,7 @@ struct Options {
     bool exitOnPresent = false;
     int draws = 0;
     unsigned timeScale = 1;
+    int lingerMs = 0;
 };
 
 class ProbeBackend final : public DisplayBackend {
@@ -221,6 +223,8 @@ private:
             Joined(m_wakeups).c_str());
         std::printf("rss-game %ld hwm %ld\n", StatusKb("VmRSS"), StatusKb("VmHWM"));
         std::fflush(stdout);
+        if (m_options.lingerMs > 0)
+            usleep(static_cast<useconds_t>(m_options.lingerMs) * 1000);
         m_options.draws = 0;
         sink.OnInput(InputEvent{.kind = InputKind::Close, .window = m_main});
     }
@@ -257,6 +261,8 @@ int main(int argc, char** argv)
             options.exitOnPresent = true;
         else if (arg == "--play" && i + 1 < argc)
             options.draws = std::atoi(argv[++i]);
+        else if (arg == "--linger" && i + 1 < argc)
+            options.lingerMs = std::atoi(argv[++i]);
         else if (arg == "--time-scale" && i + 1 < argc)
             options.timeScale = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
         else {
