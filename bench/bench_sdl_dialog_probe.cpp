@@ -23,6 +23,9 @@ public:
         : m_inner(std::move(inner)), m_exitOnPresent(exitOnPresent) {}
 
     std::string_view Name() const override { return m_inner->Name(); }
+    int Dpi() const override { return m_inner->Dpi(); }
+    RECT WorkArea() override { return m_inner->WorkArea(); }
+    RECT FrameExtents() override { return m_inner->FrameExtents(); }
     WindowId CreateWindow(const WindowDesc& desc) override { return m_inner->CreateWindow(desc); }
     void DestroyWindow(WindowId w) override { m_inner->DestroyWindow(w); }
     void ShowWindow(WindowId w, bool visible) override { m_inner->ShowWindow(w, visible); }

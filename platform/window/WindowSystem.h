@@ -16,7 +16,8 @@ namespace plat::window {
 // keeps it alive while it is installed; nullptr uninstalls it. Windows that already exist keep
 // their backend windows only if the same backend stays installed, so install before creating.
 // With no backend, nothing is shown, Sleep sleeps for real and waiting for input finds that no
-// input will ever come.
+// input will ever come. The screen's DPI becomes the backend's (96 with none): install before
+// any font or window is made, or set it afterwards with gfx::SetScreenDpi.
 void InstallBackend(display::DisplayBackend* backend);
 display::DisplayBackend* InstalledBackend();
 
