@@ -56,6 +56,11 @@ void SetCreateHook(CreateHook hook);
 bool ThemedControls();
 void ForceThemedControls(std::optional<bool> themed);
 
+// The largest DPI from minDpi to maxDpi at which each of the program's dialog templates, laid
+// out at that DPI, fits the work area (screen pixels), with the frame's extents on each side
+// (left, top, right, bottom) added round those with a caption; minDpi when none fits.
+int LargestFittingDpi(RECT workArea, RECT frame, int minDpi, int maxDpi);
+
 // Live counts for leak checks: windows, queued messages.
 std::size_t WindowCount();
 std::size_t QueuedMessageCount();
