@@ -90,6 +90,32 @@ TEST_F(ActivationTest, ActivatingTheOwnerOfAModalPopupActivatesThePopup)
     EXPECT_EQ(StepsLeft(), 0u);
 }
 
+// The owner going while its modal popup is open ends the popup first, and both loops, so no
+// process is left running with its windows gone.
+TEST_F(ActivationTest, TheOwnerGoingEndsItsPopupAndBothLoops)
+{
+    DialogScript outer, inner;
+    INT_PTR innerResult = 0;
+    bool innerGoneFirst = false;
+    outer.onCommand = [&](HWND h, int id) {
+        if (id == IDC_FIRST)
+            innerResult = RunScripted(IDD_POPUP, inner, h);
+        return id == IDC_FIRST;
+    };
+    inner.onMessage = [&](HWND, UINT m, WPARAM, LPARAM, INT_PTR*) {
+        if (m == WM_DESTROY)
+            innerGoneFirst = IsWindow(outer.dialog) != FALSE;
+        return false;
+    };
+    Then([&] { ClickControl(outer.dialog, IDC_FIRST); });
+    Then([&] { DestroyWindow(outer.dialog); });
+    EXPECT_EQ(RunScripted(IDD_KEYS, outer), IDCANCEL);
+    EXPECT_EQ(innerResult, IDCANCEL);
+    EXPECT_TRUE(innerGoneFirst);
+    EXPECT_EQ(plat::window::WindowCount(), 0u);
+    EXPECT_EQ(StepsLeft(), 0u);
+}
+
 // Fixed-size dialogs get no minimise or maximise from the desktop unless their style asks.
 TEST_F(ActivationTest, TheFrameOffersOnlyTheBoxesTheStyleHas)
 {
