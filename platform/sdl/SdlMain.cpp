@@ -1,12 +1,14 @@
 // main() of the real program: opens the desktop's display, hands it to the window system and
-// enters the framework. A system that cannot convert the program's texts, or a display that
-// cannot be opened, is said in one line, exit status 1.
+// enters the framework, with the windows on the accessibility bus when there is one. A system
+// that cannot convert the program's texts, or a display that cannot be opened, is said in one
+// line, exit status 1.
 #include <errno.h>
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "platform/a11y/DesktopAccessibility.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/sdl/SdlBackend.h"
@@ -25,7 +27,9 @@ int main()
         return 1;
     }
     plat::window::InstallBackend(backend.get());
+    std::unique_ptr<plat::a11y::DesktopAccessibility> accessibility = plat::a11y::DesktopAccessibility::Start();
     const int result = AfxWinMain();
+    accessibility.reset();
     plat::window::InstallBackend(nullptr);
     return result;
 }
