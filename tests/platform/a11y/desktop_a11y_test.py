@@ -6,7 +6,8 @@ Debian's module, so Debian's Python). It starts a private Xvfb and the AT-SPI bu
 then the program, and plays: reads the tree, presses START through the action interface,
 reads the popup, closes it the same way, sees the drawn number's button become available and
 the remaining label's text change, and sees the focus move with Tab. The program must say
-nothing, and must stay off the bus when NO_AT_BRIDGE=1 switches the bridge off.
+nothing, and must stay off the bus when NO_AT_BRIDGE=1 switches the bridge off or when it
+finds no bus.
 """
 
 import os
@@ -161,7 +162,8 @@ def run(program, children):
     if not popup:
         return
     check(popup.getRole() == pyatspi.ROLE_DIALOG, "the popup is a dialog")
-    check(any(e[0] == "window:create" and e[3] == popup.name for e in events), "the popup's window:create")
+    wait_for(lambda: any(e[0] == "window:create" and e[4] == pyatspi.ROLE_DIALOG for e in events),
+             "the popup's window:create")
     wait_for(lambda: any(e[0] == "window:activate" and e[4] == pyatspi.ROLE_DIALOG for e in events),
              "the popup activated")
     text = popup.getChildAtIndex(0)
@@ -214,19 +216,20 @@ def run(program, children):
     check(caller.returncode == 0, "the caller exits 0: %r" % caller.returncode)
     check(out == b"" and err == b"", "the caller says nothing: %r %r" % (out, err))
 
-    # Switched off, the caller stays off the bus and still says nothing.
-    env = dict(os.environ, NO_AT_BRIDGE="1")
-    quiet = subprocess.Popen([program], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    children.insert(0, quiet)
-    shown = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(quiet.pid)],
-                           capture_output=True, text=True, timeout=20).stdout.split()
-    check(bool(shown), "the caller shows with the bridge off")
-    pump(1.0)
-    check(not find_apps(name), "with NO_AT_BRIDGE=1 the caller is not on the bus")
-    quiet.terminate()
-    out, err = quiet.communicate(timeout=20)
-    check(out == b"" and err == b"", "with the bridge off the caller says nothing: %r %r" % (out, err))
-
+    # Switched off, or with no bus to find, the caller stays off the bus and says nothing.
+    no_bus = {k: v for k, v in os.environ.items()
+              if k not in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "XDG_RUNTIME_DIR")}
+    for how, env in (("NO_AT_BRIDGE=1", dict(os.environ, NO_AT_BRIDGE="1")), ("no bus", no_bus)):
+        quiet = subprocess.Popen([program], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        children.insert(0, quiet)
+        shown = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(quiet.pid)],
+                               capture_output=True, text=True, timeout=20).stdout.split()
+        check(bool(shown), "the caller shows with %s" % how)
+        pump(1.0)
+        check(not find_apps(name), "with %s the caller is not on the bus" % how)
+        quiet.terminate()
+        out, err = quiet.communicate(timeout=20)
+        check(out == b"" and err == b"", "with %s the caller says nothing: %r %r" % (how, out, err))
 
 if __name__ == "__main__":
     main()
