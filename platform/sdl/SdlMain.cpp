@@ -1,7 +1,7 @@
 // main() of the real program: opens the desktop's display, hands it to the window system and
-// enters the framework. A bad command line (ScaleOption.h) is one line and exit status 2; a
-// system that cannot convert the program's texts, or a display that cannot be opened, is said
-// in one line, exit status 1.
+// enters the framework, with the windows on the accessibility bus when there is one. A bad
+// command line (ScaleOption.h) is one line and exit status 2; a system that cannot convert the
+// program's texts, or a display that cannot be opened, is said in one line, exit status 1.
 #include <errno.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/a11y/DesktopAccessibility.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/graphics/Font.h"
 #include "platform/runtime/CodePage.h"
@@ -42,7 +43,9 @@ int main(int argc, char** argv)
     plat::window::InstallBackend(backend.get());
     if (parsed.scale)
         plat::gfx::SetScreenDpi(plat::sdl::ScaledDpi(*parsed.scale, *backend));
+    std::unique_ptr<plat::a11y::DesktopAccessibility> accessibility = plat::a11y::DesktopAccessibility::Start();
     const int result = AfxWinMain();
+    accessibility.reset();
     plat::window::InstallBackend(nullptr);
     return result;
 }
