@@ -5,6 +5,8 @@
 #include "ui/BingoDlg.h"
 #include "ui/Texts.h"
 
+#include <string.h>
+
 void CBingoDlg::OnStart()
 {
     // START is disabled once the game is over; a click that still reached here must not draw.
@@ -38,8 +40,7 @@ void CBingoDlg::OnStart()
     m_state.Advance();
 
     if (m_state.IsFinished()) {
-        m_title.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_fontBig.GetSafeHandle()), TRUE);
-        UpdateLabel(m_title, TEXT_TITLE_GAME_OVER);
+        ShowTitleMessage(TEXT_TITLE_GAME_OVER);
     }
     UpdateLabel(m_remaining, m_state.RemainingText());
 
@@ -48,10 +49,48 @@ void CBingoDlg::OnStart()
     }
 }
 
+void CBingoDlg::ShowTitleMessage(LPCSTR lpszMessage)
+{
+    m_title.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(TitleFontFor(lpszMessage)->GetSafeHandle()), TRUE);
+    UpdateLabel(m_title, lpszMessage);
+}
+
+// The one place that sizes a title message. At 85 points a message of five full-width
+// characters ("おつかれ～", "質問タイム") is wider than the label, which then breaks it and cuts
+// off its second line: the room would read "おつか". So a message takes the largest whole-point
+// size up to 85 points at which it fits the label's width, and stays on one line: 85 points for
+// the shorter messages, about 78 for five full-width characters. The big number display keeps
+// 85 points. m_fontTitle is made anew for each message, so the window holds as many fonts
+// after any number of messages as after none.
+CFont* CBingoDlg::TitleFontFor(LPCSTR lpszMessage)
+{
+    CRect rcLabel;
+    m_title.GetClientRect(&rcLabel);
+    // The label's sunken edge takes a pixel on each side of the text.
+    const int cxText = rcLabel.Width() - 2;
+    const int nLength = static_cast<int>(strlen(lpszMessage));
+
+    CClientDC dc(&m_title);
+    CFont* pOldFont = dc.SelectObject(&m_fontBig);
+    for (int nTenths = 850; nTenths >= 10; nTenths -= 10) {
+        CFont font;
+        font.CreatePointFont(nTenths, FACE_DISPLAY);
+        dc.SelectObject(&font);
+        const BOOL bFits = dc.GetTextExtent(lpszMessage, nLength).cx <= cxText;
+        dc.SelectObject(&m_fontBig);
+        if (bFits || nTenths == 10) {
+            m_fontTitle.DeleteObject();
+            m_fontTitle.Attach(font.Detach());
+            break;
+        }
+    }
+    dc.SelectObject(pOldFont);
+    return &m_fontTitle;
+}
+
 void CBingoDlg::Announce(LPCSTR lpszTitleMessage, LPCSTR lpszPopupText)
 {
-    m_title.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_fontBig.GetSafeHandle()), TRUE);
-    UpdateLabel(m_title, lpszTitleMessage);
+    ShowTitleMessage(lpszTitleMessage);
 
     g_announceText = lpszPopupText;
 

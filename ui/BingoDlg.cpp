@@ -47,6 +47,7 @@ BOOL CBingoDlg::OnInitDialog()
     m_fontDrawn.CreatePointFont(200, FACE_ARIAL);
     m_fontLabel.CreatePointFont(300, FACE_ARIAL);
     m_fontBig.CreatePointFont(850, FACE_DISPLAY);
+    m_fontTitle.CreatePointFont(850, FACE_DISPLAY);
 
     m_state.NewGame();
 

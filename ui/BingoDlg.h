@@ -14,7 +14,8 @@ public:
 
     CFont m_fontDrawn;  // 20-point Arial: a drawn number's button
     CFont m_fontLabel;  // 30-point Arial: title, START, remaining label
-    CFont m_fontBig;    // 85-point display face: big display, title messages
+    CFont m_fontBig;    // 85-point display face: big display
+    CFont m_fontTitle;  // the display face for the title message, at the size it fits (TitleFontFor)
     // The button of number n at index n (1 ... 75); index 0 is not used.
     CButton* m_pNumberButton[CallerState::NUMBER_COUNT + 1];
     CallerState m_state;
@@ -42,6 +43,9 @@ protected:
     // A transparent label is hidden and shown again before it takes its new text, so the
     // background behind it is laid down afresh and the old text cannot show through.
     static void UpdateLabel(CStatic& label, LPCSTR lpszText);
+    // A message in the title label, on one line in the display face (TitleFontFor).
+    void ShowTitleMessage(LPCSTR lpszMessage);
+    CFont* TitleFontFor(LPCSTR lpszMessage);
     // An announcement: the title message in the display face, then the popup.
     void Announce(LPCSTR lpszTitleMessage, LPCSTR lpszPopupText);
 };

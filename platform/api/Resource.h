@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "platform/api/Types.h"
 
@@ -21,6 +22,8 @@ void UnregisterResources(std::span<const ResourceEntry> table);
 
 HINSTANCE GetModuleHandle(LPCSTR name);  // NULL: the program
 const ResourceEntry* FindResourceEntry(HINSTANCE module, LPCSTR name, LPCSTR type);
+// The IDs of the program's resources of one type, each once, in ascending order.
+std::vector<UINT> ResourceIds(LPCSTR type);
 
 // Registers a table during static initialisation; the program's resource file holds one.
 struct ResourceRegistration {

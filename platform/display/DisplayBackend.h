@@ -66,6 +66,16 @@ public:
     virtual ~DisplayBackend() = default;
     virtual std::string_view Name() const = 0;
 
+    // The desktop's resolution in dots per inch, as the user set it (96 when the desktop says
+    // nothing). The window system draws at it.
+    virtual int Dpi() const = 0;
+    // Where a new top-level window may lie on the screen it opens on (the screen less panels
+    // and docks), in screen pixels.
+    virtual RECT WorkArea() = 0;
+    // How far the desktop's frame reaches beyond a captioned window's client area on each side
+    // (title bar included), as best known before the window is shown; all 0 without a frame.
+    virtual RECT FrameExtents() = 0;
+
     virtual WindowId CreateWindow(const WindowDesc& desc) = 0;
     virtual void DestroyWindow(WindowId window) = 0;
     virtual void ShowWindow(WindowId window, bool visible) = 0;

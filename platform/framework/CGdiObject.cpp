@@ -58,7 +58,7 @@ CFont* CFont::FromHandle(HFONT hFont) { return TemporaryGdi<CFont>(hFont); }
 
 BOOL CFont::CreatePointFont(int nPointSize, LPCSTR lpszFaceName, CDC*)
 {
-    // Every device this program draws on is the 96 DPI screen, so the DC adds nothing.
+    // Every device this program draws on is the screen, at its DPI, so the DC adds nothing.
     return Attach(plat::gfx::CreatePointFont(nPointSize, lpszFaceName));
 }
 

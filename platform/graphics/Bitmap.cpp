@@ -5,6 +5,9 @@
 #include "platform/api/Resource.h"
 #include "platform/graphics/BmpDecoder.h"
 #include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/Font.h"
+
+#include <algorithm>
 
 namespace plat::gfx {
 
@@ -17,6 +20,26 @@ Surface* SurfaceOf(HBITMAP bitmap)
 {
     Bitmap* b = Lookup<Bitmap>(bitmap);
     return b ? &b->GetSurface() : nullptr;
+}
+
+Surface AtScreenDpi(Surface surface)
+{
+    const int width = std::max(1, ScaleToDpi(surface.Width()));
+    const int height = std::max(1, ScaleToDpi(surface.Height()));
+    if (surface.IsEmpty() || (width == surface.Width() && height == surface.Height())
+        || !BitmapSizeIsSane(width, height))
+        return surface;
+    Surface scaled(width, height, surface.HasAlpha());
+    std::uint32_t* out = scaled.Pixels();
+    for (int y = 0; y < height; ++y) {
+        const int sy = static_cast<int>(static_cast<long long>(y) * surface.Height() / height);
+        for (int x = 0; x < width; ++x) {
+            const int sx = static_cast<int>(static_cast<long long>(x) * surface.Width() / width);
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                surface.Pixel(sx, sy);
+        }
+    }
+    return scaled;
 }
 
 }  // namespace plat::gfx
@@ -86,5 +109,5 @@ void* LoadImage(HINSTANCE module, LPCSTR name, UINT type, int, int, UINT)
         DecodeBmpFile(std::span(static_cast<const std::uint8_t*>(entry->data), entry->size));
     if (!surface)
         return nullptr;
-    return CreateBitmapFromSurface(std::move(*surface));
+    return CreateBitmapFromSurface(AtScreenDpi(std::move(*surface)));
 }

@@ -25,4 +25,9 @@ HBITMAP CreateBitmapFromSurface(Surface surface);
 // The surface of a live bitmap, or null.
 Surface* SurfaceOf(HBITMAP bitmap);
 
+// A bitmap resource as LoadImage gives it: drawn for the 96 DPI screen, so scaled by the
+// screen's DPI / 96 to the nearest pixel (a stripe twice as high at 192 DPI, its edges as sharp
+// as before), and left as it is at 96 DPI.
+Surface AtScreenDpi(Surface surface);
+
 }  // namespace plat::gfx

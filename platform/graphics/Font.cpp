@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 
 namespace plat::gfx {
 
@@ -18,15 +19,24 @@ namespace {
 constexpr const char* kGuiFace = "MS UI Gothic";
 constexpr int kGuiTenths = 90;
 
-int PixelsFromTenths(int tenths)
+int g_screenDpi = kBaseDpi;
+
+int MulDivRound(int value, int numerator, int denominator)
 {
-    long long px = (static_cast<long long>(tenths) * kScreenDpi + 360) / 720;
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+int PixelsFromTenths(int tenths, int dpi)
+{
+    long long px = (static_cast<long long>(tenths) * dpi + 360) / 720;
     return static_cast<int>(std::clamp<long long>(px, 1, 1 << 20));
 }
 
 int TenthsFromPixels(int px)
 {
-    return static_cast<int>((static_cast<long long>(px) * 720 + kScreenDpi / 2) / kScreenDpi);
+    return static_cast<int>((static_cast<long long>(px) * 720 + g_screenDpi / 2) / g_screenDpi);
 }
 
 std::string FaceOf(const LOGFONT& logfont)
@@ -85,7 +95,7 @@ HFONT Create(const LOGFONT& logfont, std::optional<FontRequest> request)
 LOGFONT LogFontFor(int tenths, std::string_view faceCp932)
 {
     LOGFONT logfont{};
-    logfont.lfHeight = -PixelsFromTenths(tenths);
+    logfont.lfHeight = -PixelsFromTenths(tenths, g_screenDpi);
     logfont.lfWeight = FW_DONTCARE;
     logfont.lfCharSet = DEFAULT_CHARSET;
     std::size_t n = std::min<std::size_t>(faceCp932.size(), LF_FACESIZE - 1);
@@ -105,6 +115,21 @@ constexpr std::array<KnownUnits, 1> kKnownUnits{{
 }};
 
 }  // namespace
+
+int ScreenDpi()
+{
+    return g_screenDpi;
+}
+
+void SetScreenDpi(int dpi)
+{
+    g_screenDpi = std::clamp(dpi, kMinDpi, kMaxDpi);
+}
+
+int ScaleToDpi(int value)
+{
+    return MulDivRound(value, g_screenDpi, kBaseDpi);
+}
 
 HFONT CreatePointFont(int tenths, LPCSTR faceCp932)
 {
@@ -126,32 +151,40 @@ std::optional<FontRequest> GetFontRequest(HFONT font)
 
 HFONT DefaultGuiFont()
 {
-    static HFONT stock = [] {
+    // One stock font for each DPI the process has drawn at: stock objects are never freed, and
+    // a handle given out at one DPI keeps its pixels.
+    static std::map<int, HFONT> stock;
+    HFONT& font = stock[g_screenDpi];
+    if (!font) {
         LOGFONT logfont = LogFontFor(kGuiTenths, kGuiFace);
         FontKey key = KeyFor(plat::Cp932ToUtf8(kGuiFace), -logfont.lfHeight, FW_NORMAL, false, kGuiFace);
         auto object = std::make_unique<FontObject>(logfont, FontRequest{kGuiFace, kGuiTenths}, GetFontInstance(key));
-        return static_cast<HFONT>(RegisterObject(std::move(object), true));
-    }();
-    return stock;
+        font = static_cast<HFONT>(RegisterObject(std::move(object), true));
+    }
+    return font;
 }
 
-SIZE DialogBaseUnits(LPCSTR faceCp932, int pointSize)
+SIZE DialogBaseUnits(LPCSTR faceCp932, int pointSize, int dpi)
 {
+    if (dpi <= 0) {
+        dpi = g_screenDpi;
+    }
     std::string_view face = faceCp932 ? std::string_view(faceCp932) : std::string_view(kGuiFace);
     if (pointSize <= 0) {
         pointSize = kGuiTenths / 10;
     }
     for (const KnownUnits& known : kKnownUnits) {
         if (face == known.faceCp932 && pointSize == known.pointSize) {
-            return known.units;
+            return SIZE{MulDivRound(known.units.cx, dpi, kBaseDpi), MulDivRound(known.units.cy, dpi, kBaseDpi)};
         }
     }
     std::string family = face.empty() ? std::string("sans-serif") : plat::Cp932ToUtf8(face);
-    auto instance = GetFontInstance(KeyFor(family, PixelsFromTenths(pointSize * 10), FW_NORMAL, false, face));
+    auto instance = GetFontInstance(KeyFor(family, PixelsFromTenths(pointSize * 10, dpi), FW_NORMAL, false, face));
     const TEXTMETRIC& tm = instance->Metrics();
     // A face that cannot be opened at all still gives a usable layout.
     if (tm.tmAveCharWidth <= 0 || tm.tmHeight <= 0) {
-        return kKnownUnits[0].units;
+        const SIZE fallback = kKnownUnits[0].units;
+        return SIZE{MulDivRound(fallback.cx, dpi, kBaseDpi), MulDivRound(fallback.cy, dpi, kBaseDpi)};
     }
     return SIZE{tm.tmAveCharWidth, tm.tmHeight};
 }

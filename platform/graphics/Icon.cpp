@@ -17,6 +17,7 @@
 #include "platform/api/Resource.h"
 #include "platform/graphics/BmpDecoder.h"
 #include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Png.h"
 #include "platform/graphics/PngCheck.h"
 
@@ -171,6 +172,11 @@ std::optional<IconImages> DecodeIcoFile(std::span<const std::uint8_t> file)
                     return s;
         return std::nullopt;
     };
+    std::map<int, Surface> entries;
+    for (const Candidate& c : candidates)
+        if (!entries.contains(c.size))
+            if (std::optional<Surface> decoded = DecodeEntry(c.image, c.size))
+                entries.emplace(c.size, std::move(*decoded));
     std::optional<Surface> large = first([](int size) { return size == 32; });
     if (!large)
         large = first([](int) { return true; });  // no 32 x 32 image: the largest, resampled
@@ -181,12 +187,35 @@ std::optional<IconImages> DecodeIcoFile(std::span<const std::uint8_t> file)
     std::optional<Surface> small = first([](int size) { return size == 16; });
     if (!small)
         small = Resize(*large, 16);
-    return IconImages{std::move(*large), std::move(*small)};
+    return IconImages{std::move(*large), std::move(*small), std::move(entries), {}};
+}
+
+int IconSize()
+{
+    return ScaleToDpi(32);
+}
+
+const Surface& IconImageAt(IconImages& images, int size)
+{
+    if (size == 32)
+        return images.large;
+    if (size == 16)
+        return images.small;
+    if (auto it = images.entries.find(size); it != images.entries.end())
+        return it->second;
+    if (auto it = images.resampled.find(size); it != images.resampled.end())
+        return it->second;
+    const Surface* source = &images.large;
+    if (!images.entries.empty()) {
+        auto above = images.entries.lower_bound(size);
+        source = above != images.entries.end() ? &above->second : &images.entries.rbegin()->second;
+    }
+    return images.resampled.emplace(size, Resize(*source, std::max(1, size))).first->second;
 }
 
 namespace {
 
-const IconImages* Find(HICON icon)
+IconImages* Find(HICON icon)
 {
     auto& icons = Store().icons;
     auto it = icons.find(reinterpret_cast<std::uintptr_t>(icon));
@@ -227,12 +256,12 @@ HICON LoadIcon(HINSTANCE module, LPCSTR name)
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
 {
-    const IconImages* images = Find(icon);
+    IconImages* images = Find(icon);
     DeviceContext* d = DCFromHandle(dc);
     Surface* s = d ? d->Target() : nullptr;
     if (!images || !s)
         return FALSE;
-    const Surface& img = images->large;
+    const Surface& img = IconImageAt(*images, IconSize());
     const RECT at = d->ToTarget(RECT{x, y, x + img.Width(), y + img.Height()});
     Region area = d->EffectiveClip();
     area.Intersect(at);

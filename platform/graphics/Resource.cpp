@@ -53,3 +53,15 @@ const ResourceEntry* FindResourceEntry(HINSTANCE module, LPCSTR name, LPCSTR typ
     }
     return nullptr;
 }
+
+std::vector<UINT> ResourceIds(LPCSTR type)
+{
+    std::vector<UINT> ids;
+    for (const auto& table : Tables())
+        for (const ResourceEntry& e : table)
+            if (type && SameName(e.type, type))
+                ids.push_back(e.id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}

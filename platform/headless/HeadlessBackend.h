@@ -94,8 +94,20 @@ public:
     // no file cut short). False on failure, with the system's reason ("No space left on device").
     bool CapturePng(WindowId window, const std::string& path, std::string* error = nullptr) const;
 
+    // --- The desktop it stands for: 96 DPI, a 1920 x 1080 screen, no window frames, unless
+    // set otherwise (before the window system is given the backend, for the DPI).
+    void SetDpi(int dpi) { m_dpi = dpi; }
+    void SetScreen(RECT workArea, RECT frameExtents)
+    {
+        m_workArea = workArea;
+        m_frameExtents = frameExtents;
+    }
+
     // --- DisplayBackend.
     std::string_view Name() const override { return "headless"; }
+    int Dpi() const override { return m_dpi; }
+    RECT WorkArea() override { return m_workArea; }
+    RECT FrameExtents() override { return m_frameExtents; }
     WindowId CreateWindow(const display::WindowDesc& desc) override;
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
@@ -131,6 +143,9 @@ private:
     void Deliver(const InputEvent& event);
 
     ManualClock m_clock;
+    int m_dpi = 96;
+    RECT m_workArea{0, 0, 1920, 1080};
+    RECT m_frameExtents{0, 0, 0, 0};
     std::map<WindowId, HeadlessWindow> m_windows;
     WindowId m_nextId = 1;
     WindowId m_focused = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/sdl/WaitCompanion.h"
 #include "platform/sdl/X11Desktop.h"
 
 namespace plat::sdl {
@@ -48,7 +49,7 @@ bool HandlePendingEvents(EventHandler& handler)
     SDL_Event event;
     while (SDL_PollEvent(&event))
         delivered = handler.Handle(event) || delivered;
-    return delivered;
+    return ServeWaitCompanion() || delivered;
 }
 
 void WaitForInputEvents(EventHandler& handler)
@@ -67,10 +68,13 @@ void WaitForInputEvents(EventHandler& handler)
 
 namespace {
 
-// Waits until fd can be read or the deadline passes; true when it can be read. The wake-up at
-// the deadline is asked for tightly, as for the last stretch of a sleep.
+// Waits until the X connection fd can be read, the companion has work or the deadline passes;
+// true unless the deadline passed. The wake-up at the deadline is asked for tightly, as for the
+// last stretch of a sleep.
 bool WaitReadable(int fd, SteadyTime deadline)
 {
+    pollfd watched[2] = {{fd, POLLIN, 0}, {WaitCompanionFd(), POLLIN, 0}};
+    const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
     const int slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     bool readable = false;
@@ -81,8 +85,7 @@ bool WaitReadable(int fd, SteadyTime deadline)
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining);
         const timespec timeout{static_cast<time_t>(seconds.count()),
             static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(remaining - seconds).count())};
-        pollfd watched{fd, POLLIN, 0};
-        const int ready = ppoll(&watched, 1, &timeout, nullptr);
+        const int ready = ppoll(watched, count, &timeout, nullptr);
         if (ready < 0 && errno == EINTR)
             continue;
         readable = ready > 0;
@@ -96,6 +99,7 @@ bool WaitReadable(int fd, SteadyTime deadline)
 void WaitUntilBySdl(SteadyTime deadline, EventHandler& handler)
 {
     for (;;) {
+        ServeWaitCompanion();
         const auto remaining = deadline - std::chrono::steady_clock::now();
         if (remaining <= 0ns)
             break;
@@ -129,6 +133,7 @@ void WaitUntil(SteadyTime deadline, EventHandler& handler, SDL_Window* anyWindow
     };
     pollfd now{fd, POLLIN, 0};
     for (bool arrived = poll(&now, 1, 0) > 0;;) {
+        ServeWaitCompanion();
         if (arrived || queued())
             HandlePendingEvents(handler);
         if (std::chrono::steady_clock::now() >= deadline)

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -42,9 +43,15 @@ bool IsSet(const char* name)
     std::exit(1);
 }
 
+// The DPI of a desktop that says nothing of its own.
+constexpr int kDefaultDpi = 96;
+// The frame assumed round a captioned window when the desktop cannot say before the window is
+// shown (Wayland, a window manager that does not answer): a title bar and thin borders.
+constexpr RECT kAssumedFrame{4, 32, 4, 4};
+
 class SdlBackend final : public display::DisplayBackend, private EventHandler {
 public:
-    SdlBackend() = default;
+    explicit SdlBackend(int dpi) : m_dpi(dpi) {}
     ~SdlBackend() override
     {
         m_windows.clear();
@@ -57,6 +64,28 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     std::string_view Name() const override { return "sdl"; }
+    int Dpi() const override { return m_dpi; }
+
+    RECT WorkArea() override
+    {
+        // Windows open on the first display (a template's position is counted from its corner).
+        SDL_Rect area{};
+        if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0)
+            return RECT{0, 0, 1920, 1080};
+        return RECT{area.x, area.y, area.x + area.w, area.y + area.h};
+    }
+
+    RECT FrameExtents() override
+    {
+        if (!m_frame) {
+            // A window manager answers at once or not at all; a short wait bounds the second.
+            if (const std::optional<x11::FrameSize> frame = x11::RequestFrameExtents(500))
+                m_frame = RECT{frame->left, frame->top, frame->right, frame->bottom};
+            else
+                m_frame = kAssumedFrame;
+        }
+        return *m_frame;
+    }
 
     WindowId CreateWindow(const WindowDesc& desc) override
     {
@@ -306,6 +335,8 @@ private:
     }
 
     std::map<WindowId, std::unique_ptr<SdlWindow>> m_windows;
+    int m_dpi;
+    std::optional<RECT> m_frame;
     InputSink* m_sink = nullptr;
     WindowId m_active = 0;
     WindowId m_swallowLeftUp = 0;
@@ -363,7 +394,10 @@ std::unique_ptr<display::DisplayBackend> CreateSdlBackend(std::string* error)
             reason = "WAYLAND_DISPLAY=" + std::string(std::getenv("WAYLAND_DISPLAY")) + ": " + reason;
         return fail(std::move(reason));
     }
-    return std::make_unique<SdlBackend>();
+    // X11 programs take the desktop's DPI from Xft.dpi; on Wayland an X11 desktop's own
+    // setting reaches us the same way through DISPLAY, when there is one.
+    const std::optional<double> xftDpi = x11::XftDpi();
+    return std::make_unique<SdlBackend>(xftDpi ? static_cast<int>(std::lround(*xftDpi)) : kDefaultDpi);
 }
 
 }  // namespace plat::sdl

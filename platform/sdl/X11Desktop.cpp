@@ -6,13 +6,19 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/extensions/shape.h>
+
+#include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace plat::sdl::x11 {
@@ -112,6 +118,30 @@ int OnXError(Display* display, XErrorEvent* error)
     std::_Exit(1);
 }
 
+struct Spot {
+    int x = 0;
+    int y = 0;
+};
+
+// A release of the left button, sent to the window itself as the server would send it.
+void SendLeftRelease(const Native& n, Spot client, Spot root)
+{
+    XEvent release{};
+    release.xbutton.type = ButtonRelease;
+    release.xbutton.display = n.display;
+    release.xbutton.window = n.window;
+    release.xbutton.root = DefaultRootWindow(n.display);
+    release.xbutton.time = CurrentTime;
+    release.xbutton.x = client.x;
+    release.xbutton.y = client.y;
+    release.xbutton.x_root = root.x;
+    release.xbutton.y_root = root.y;
+    release.xbutton.state = Button1Mask;
+    release.xbutton.button = Button1;
+    release.xbutton.same_screen = True;
+    XSendEvent(n.display, n.window, False, ButtonReleaseMask, &release);
+}
+
 }  // namespace
 
 int ConnectionFd(SDL_Window* window)
@@ -179,18 +209,9 @@ bool ReleaseHeldButtons(SDL_Window* window)
     const auto n = NativeOf(window);
     if (!n)
         return false;
-    // The release goes to the window itself and comes back through the server, so that SDL
-    // reads it, as any release, before whatever the server sends after it.
-    XEvent release{};
-    release.xbutton.type = ButtonRelease;
-    release.xbutton.display = n->display;
-    release.xbutton.window = n->window;
-    release.xbutton.root = DefaultRootWindow(n->display);
-    release.xbutton.time = CurrentTime;
-    release.xbutton.state = Button1Mask;
-    release.xbutton.button = Button1;
-    release.xbutton.same_screen = True;
-    XSendEvent(n->display, n->window, False, ButtonReleaseMask, &release);
+    // It comes back through the server, so that SDL reads it, as any release, before whatever
+    // the server sends after it.
+    SendLeftRelease(*n, Spot{}, Spot{});
     XSync(n->display, False);
     return true;
 }
@@ -263,22 +284,116 @@ bool StartDesktopMove(SDL_Window* window, int rootX, int rootY, int clientX, int
     XSendEvent(n->display, DefaultRootWindow(n->display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
 
-    XEvent release{};
-    release.xbutton.type = ButtonRelease;
-    release.xbutton.display = n->display;
-    release.xbutton.window = n->window;
-    release.xbutton.root = DefaultRootWindow(n->display);
-    release.xbutton.time = CurrentTime;
-    release.xbutton.x = clientX;
-    release.xbutton.y = clientY;
-    release.xbutton.x_root = rootX;
-    release.xbutton.y_root = rootY;
-    release.xbutton.state = Button1Mask;
-    release.xbutton.button = Button1;
-    release.xbutton.same_screen = True;
-    XSendEvent(n->display, n->window, False, ButtonReleaseMask, &release);
+    SendLeftRelease(*n, Spot{clientX, clientY}, Spot{rootX, rootY});
     XFlush(n->display);
     return true;
+}
+
+namespace {
+
+// A connection of our own for what is asked before any window exists: SDL keeps its own to
+// itself until it has a window to tell of it.
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+DisplayPtr OpenOwnDisplay()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        return nullptr;
+    return DisplayPtr(XOpenDisplay(name));
+}
+
+}  // namespace
+
+std::optional<double> XftDpi()
+{
+    const DisplayPtr display = OpenOwnDisplay();
+    if (!display)
+        return std::nullopt;
+    // The RESOURCE_MANAGER property of the root window, as the server held it when we connected.
+    const char* resources = XResourceManagerString(display.get());
+    if (!resources)
+        return std::nullopt;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (!database)
+        return std::nullopt;
+    std::optional<double> dpi;
+    char* type = nullptr;
+    XrmValue value{};
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+        char* end = nullptr;
+        const double parsed = std::strtod(value.addr, &end);
+        if (end != value.addr && std::isfinite(parsed) && parsed > 0)
+            dpi = parsed;
+    }
+    XrmDestroyDatabase(database);
+    return dpi;
+}
+
+std::optional<FrameSize> RequestFrameExtents(int timeoutMs)
+{
+    const DisplayPtr owned = OpenOwnDisplay();
+    Display* display = owned.get();
+    if (!display)
+        return std::nullopt;
+    // Without a window manager nothing frames a window.
+    if (SupportingWmWindow(display) == 0)
+        return FrameSize{};
+    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    if (!RootSupports(display, request))
+        return std::nullopt;
+    // A window that is never shown: the window manager sets the property it would frame it with.
+    const Window root = DefaultRootWindow(display);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 100, 100, 0, 0, 0);
+    XSelectInput(display, probe, PropertyChangeMask);
+    XEvent ask{};
+    ask.xclient.type = ClientMessage;
+    ask.xclient.window = probe;
+    ask.xclient.message_type = request;
+    ask.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ask);
+    XFlush(display);
+
+    auto read = [&]() -> std::optional<FrameSize> {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::optional<FrameSize> result;
+        if (XGetWindowProperty(display, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) == Success
+            && type == XA_CARDINAL && format == 32 && count == 4) {
+            const long* v = reinterpret_cast<const long*>(data);
+            result = FrameSize{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+                               static_cast<int>(v[3])};
+        }
+        if (data)
+            XFree(data);
+        return result;
+    };
+    std::optional<FrameSize> answer = read();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!answer) {
+        while (!answer && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == PropertyNotify && event.xproperty.atom == extents)
+                answer = read();
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (answer || left.count() <= 0)
+            break;
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        ::poll(&fd, 1, static_cast<int>(left.count()));
+    }
+    XDestroyWindow(display, probe);
+    XFlush(display);
+    return answer;
 }
 
 }  // namespace plat::sdl::x11

@@ -65,4 +65,22 @@ bool DesktopOffersMove(SDL_Window* window);
 // itself at once: SDL would otherwise think the button still held and drop the next press.
 bool StartDesktopMove(SDL_Window* window, int rootX, int rootY, int clientX, int clientY);
 
+// The Xft.dpi resource of the screen's resource database (what xrdb loads, and what desktops
+// set when the user picks a scale); nullopt when there is no X display, the resource is unset
+// or it is not a positive number. Needs no window: it asks on a connection of its own.
+std::optional<double> XftDpi();
+
+// How far a window manager's frame reaches beyond the client area on each side.
+struct FrameSize {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+// The frame the window manager would put round a new window, asked before any window is shown
+// (_NET_REQUEST_FRAME_EXTENTS), waiting at most timeoutMs for the answer. All 0 when no window
+// manager runs; nullopt when there is no X display or the window manager does not answer.
+std::optional<FrameSize> RequestFrameExtents(int timeoutMs);
+
 }  // namespace plat::sdl::x11

@@ -4,6 +4,8 @@
 
 #include "platform/window/ButtonPaint.h"
 
+#include <algorithm>
+
 #include "platform/api/Gdi.h"
 #include "platform/graphics/Draw.h"
 #include "platform/graphics/Font.h"
@@ -12,7 +14,10 @@ namespace plat::window {
 
 namespace {
 
+// At 96 DPI. The themed look's lines and corners grow with the screen's DPI, so that a button
+// at 192 DPI is the same button drawn twice as large, not a hairline round a big face.
 constexpr int kRadius = 3;
+constexpr int kFocusInset = 3;
 
 struct ThemeColours {
     COLORREF border, faceTop, faceBottom, text;
@@ -39,6 +44,29 @@ bool Empty(const RECT& r)
     return r.left >= r.right || r.top >= r.bottom;
 }
 
+// The width of one line of the themed look: 1 pixel at 96 and 120 DPI, 2 at 144 and 192.
+int LineWidth()
+{
+    return std::max(1, gfx::ScaleToDpi(1));
+}
+
+// `width` outlines nested inward from r, the corner radius shrinking with each.
+void FrameRoundRectWide(HDC dc, RECT r, int radius, int width, COLORREF colour)
+{
+    for (int i = 0; i < width && !Empty(r); ++i) {
+        gfx::FrameRoundRect(dc, r, std::max(0, radius - i), colour);
+        r = Inset(r, 1);
+    }
+}
+
+void DottedRectWide(HDC dc, RECT r, int width, COLORREF colour)
+{
+    for (int i = 0; i < width && !Empty(r); ++i) {
+        gfx::DrawDottedRect(dc, r, colour);
+        r = Inset(r, 1);
+    }
+}
+
 void Bevel(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight)
 {
     if (Empty(r))
@@ -63,15 +91,17 @@ void PaintThemed(HDC dc, const ButtonLook& look)
 {
     const RECT r = look.rect;
     const ThemeColours& c = !look.enabled ? kDisabled : look.pressed ? kPressed : kNormal;
-    gfx::FillRoundRectGradientV(dc, r, kRadius, c.faceTop, c.faceBottom);
-    gfx::FrameRoundRect(dc, r, kRadius, c.border);
+    const int line = LineWidth();
+    const int radius = gfx::ScaleToDpi(kRadius);
+    gfx::FillRoundRectGradientV(dc, r, radius, c.faceTop, c.faceBottom);
+    FrameRoundRectWide(dc, r, radius, line, c.border);
     if (look.enabled && look.isDefault && !look.pressed) {
-        gfx::FrameRoundRect(dc, Inset(r, 1), kRadius - 1, kDefaultRimOuter);
-        gfx::FrameRoundRect(dc, Inset(r, 2), kRadius - 2, kDefaultRimInner);
+        FrameRoundRectWide(dc, Inset(r, line), radius - line, line, kDefaultRimOuter);
+        FrameRoundRectWide(dc, Inset(r, 2 * line), radius - 2 * line, line, kDefaultRimInner);
     }
-    Text(dc, look, Inset(r, 2), c.text);
+    Text(dc, look, Inset(r, 2 * line), c.text);
     if (look.focused && look.enabled)
-        gfx::DrawDottedRect(dc, Inset(r, 3), RGB(0, 0, 0));
+        DottedRectWide(dc, Inset(r, gfx::ScaleToDpi(kFocusInset)), line, RGB(0, 0, 0));
 }
 
 void PaintClassic(HDC dc, const ButtonLook& look)

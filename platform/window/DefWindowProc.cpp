@@ -30,8 +30,10 @@ void SetText(HWND window, LPCSTR text)
     w->text = text ? text : "";
     if (w->IsChild()) {
         TraceControl(*w, TraceKind::Text, w->text);
-    } else if (w->top->backend == s.backend && s.backend && w->top->backendId) {
-        s.backend->SetCaption(w->top->backendId, Cp932ToUtf8(w->text));
+    } else {
+        if (w->top->backend == s.backend && s.backend && w->top->backendId)
+            s.backend->SetCaption(w->top->backendId, Cp932ToUtf8(w->text));
+        NotifyAccess(AccessChange::Text, window);
     }
 }
 

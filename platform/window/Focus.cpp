@@ -123,6 +123,7 @@ void ActivateWindow(HWND topLevel)
         return;
     s.active = topLevel;
     w->top->activationOrder = ++s.activationCounter;
+    NotifyAccess(AccessChange::Active);
     RaiseOnDesktop(*w);
     SendMessage(topLevel, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
     w = Find(topLevel);
@@ -177,6 +178,7 @@ void OnWindowHiddenOrDestroyed(HWND window)
         } else {
             const HWND old = s.focus;
             s.focus = nullptr;
+            NotifyAccess(AccessChange::Focus);
             if (IsWindow(old))
                 SendMessage(old, WM_KILLFOCUS, 0, 0);
         }
@@ -184,6 +186,7 @@ void OnWindowHiddenOrDestroyed(HWND window)
     w = Find(window);
     if (w && !w->IsChild() && s.active == window) {
         s.active = nullptr;
+        NotifyAccess(AccessChange::Active);
         if (HWND next = NextToActivate(window))
             ActivateWindow(next);
     }
@@ -209,6 +212,8 @@ HWND SetFocus(HWND window)
     const HWND old = s.focus;
     if (!window) {
         s.focus = nullptr;
+        if (old)
+            NotifyAccess(AccessChange::Focus);
         if (IsWindow(old))
             SendMessage(old, WM_KILLFOCUS, 0, 0);
         return old;
@@ -232,6 +237,7 @@ HWND SetFocus(HWND window)
         return old;
     const HWND previous = s.focus;
     s.focus = window;
+    NotifyAccess(AccessChange::Focus);
     if (IsWindow(previous))
         SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
     if (s.focus == window && IsWindow(window))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/Icon.h"
 #include "platform/graphics/RegionObject.h"
 #include "platform/window/Window.h"
 
@@ -293,7 +294,7 @@ int GetSystemMetrics(int index)
     switch (index) {
     case SM_CXICON:
     case SM_CYICON:
-        return 32;
+        return plat::gfx::IconSize();
     case SM_CXSCREEN:
         return 1920;
     case SM_CYSCREEN:

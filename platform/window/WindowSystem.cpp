@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/api/Resource.h"
+#include "platform/graphics/Font.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowCreate.h"
 
@@ -12,6 +13,7 @@ namespace plat::window {
 void InstallBackend(display::DisplayBackend* backend)
 {
     State().backend = backend;
+    gfx::SetScreenDpi(backend ? backend->Dpi() : gfx::kBaseDpi);
 }
 
 display::DisplayBackend* InstalledBackend()

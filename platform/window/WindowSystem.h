@@ -16,7 +16,8 @@ namespace plat::window {
 // keeps it alive while it is installed; nullptr uninstalls it. Windows that already exist keep
 // their backend windows only if the same backend stays installed, so install before creating.
 // With no backend, nothing is shown, Sleep sleeps for real and waiting for input finds that no
-// input will ever come.
+// input will ever come. The screen's DPI becomes the backend's (96 with none): install before
+// any font or window is made, or set it afterwards with gfx::SetScreenDpi.
 void InstallBackend(display::DisplayBackend* backend);
 display::DisplayBackend* InstalledBackend();
 
@@ -54,6 +55,11 @@ void SetCreateHook(CreateHook hook);
 // force it either way (nullopt: read the manifest again), and ResetWindowSystem decides afresh.
 bool ThemedControls();
 void ForceThemedControls(std::optional<bool> themed);
+
+// The largest DPI from minDpi to maxDpi at which each of the program's dialog templates, laid
+// out at that DPI, fits the work area (screen pixels), with the frame's extents on each side
+// (left, top, right, bottom) added round those with a caption; minDpi when none fits.
+int LargestFittingDpi(RECT workArea, RECT frame, int minDpi, int maxDpi);
 
 // Live counts for leak checks: windows, queued messages.
 std::size_t WindowCount();

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/a11y/DesktopAccessibility.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/graphics/Png.h"
 #include "platform/sdl/SdlBackend.h"
@@ -100,6 +101,9 @@ public:
         : m_inner(std::move(inner)), m_options(options) {}
 
     std::string_view Name() const override { return m_inner->Name(); }
+    int Dpi() const override { return m_inner->Dpi(); }
+    RECT WorkArea() override { return m_inner->WorkArea(); }
+    RECT FrameExtents() override { return m_inner->FrameExtents(); }
     WindowId CreateWindow(const WindowDesc& desc) override
     {
         const WindowId id = m_inner->CreateWindow(desc);
@@ -278,7 +282,10 @@ int main(int argc, char** argv)
     }
     ProbeBackend backend(std::move(sdl), options);
     plat::window::InstallBackend(&backend);
+    // As the desktop program starts: with its windows on the accessibility bus when there is one.
+    std::unique_ptr<plat::a11y::DesktopAccessibility> accessibility = plat::a11y::DesktopAccessibility::Start();
     const int result = AfxWinMain();
+    accessibility.reset();
     plat::window::InstallBackend(nullptr);
     return result;
 }

@@ -172,11 +172,14 @@ TEST_F(Game, AWholeGameFromAFixedTick)
         const bool gameOver = std::any_of(popupDestroy, d.end(), [](const Event& e) { return Is(e, TraceKind::Text, kMain, IDC_TITLE) && e.text == TEXT_TITLE_GAME_OVER; });
         EXPECT_EQ(gameOver, k == 74);
     }
-    // The end-of-game title comes in the 85-point face; later, the reach message replaces it.
+    // The end-of-game title comes in the display face, at 78 points, the largest at which its
+    // five full-width characters fit the label on one line (at 85 the label broke it and cut
+    // it to "おつか"); later, the reach message replaces it, at the full 85 points.
     const std::vector<Event> titleFonts = Filter(TraceKind::Font, kMain, IDC_TITLE);
-    ASSERT_GE(titleFonts.size(), 2u);
+    ASSERT_EQ(titleFonts.size(), 3u);
     EXPECT_EQ(titleFonts[1].text, FACE_DISPLAY);
-    EXPECT_EQ(titleFonts[1].tenths, 850);
+    EXPECT_EQ(titleFonts[1].tenths, 780);
+    EXPECT_EQ(titleFonts[2].tenths, 850);
     const std::vector<Event> titles = Filter(TraceKind::Text, kMain, IDC_TITLE);
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(titles[0].text, TEXT_TITLE_GAME_OVER);
@@ -192,11 +195,12 @@ struct Announcement {
     int id;
     const char* title;
     const char* popup;
+    int titleTenths;  // at 96 DPI: five full-width characters fit the label at 78 points
 };
 const Announcement kAnnouncements[] = {
-    {IDC_REACH, TEXT_TITLE_REACH, TEXT_POPUP_REACH},
-    {IDC_BINGO, TEXT_TITLE_BINGO, TEXT_POPUP_BINGO},
-    {IDC_QUESTION, TEXT_TITLE_QUESTION, TEXT_POPUP_QUESTION},
+    {IDC_REACH, TEXT_TITLE_REACH, TEXT_POPUP_REACH, 850},
+    {IDC_BINGO, TEXT_TITLE_BINGO, TEXT_POPUP_BINGO, 850},
+    {IDC_QUESTION, TEXT_TITLE_QUESTION, TEXT_POPUP_QUESTION, 780},
 };
 
 // Before the first draw: the message in the title, the text on the popup at 120 points, and
@@ -222,7 +226,7 @@ TEST_F(Game, AnnouncementsBeforeTheFirstDraw)
         SCOPED_TRACE(i);
         EXPECT_EQ(titles[i].text, kAnnouncements[i].title);
         EXPECT_EQ(titleFonts[i + 1].text, FACE_DISPLAY);
-        EXPECT_EQ(titleFonts[i + 1].tenths, 850);
+        EXPECT_EQ(titleFonts[i + 1].tenths, kAnnouncements[i].titleTenths);
         EXPECT_EQ(popupTexts[i].text, kAnnouncements[i].popup);
         EXPECT_EQ(popupFonts[i].text, FACE_DISPLAY);
         EXPECT_EQ(popupFonts[i].tenths, 1200);

@@ -108,6 +108,7 @@ int main(int argc, char** argv)
     }
 
     headless::HeadlessBackend backend(options.tick);
+    backend.SetDpi(options.dpi);
     std::optional<runner::TraceWriter> trace;
     if (options.tracePath) {
         trace.emplace(*options.tracePath, [&backend, start = options.tick] { return backend.Now() - start; });

@@ -1,6 +1,7 @@
 #include "platform/headless/runner/RunnerOptions.h"
 
 #include <charconv>
+#include <string>
 
 #include "platform/headless/runner/Quote.h"
 
@@ -23,6 +24,7 @@ OptionsResult ParseOptions(std::span<const std::string_view> args)
     OptionsResult result;
     RunnerOptions options;
     bool tickSeen = false;
+    bool dpiSeen = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
@@ -36,7 +38,7 @@ OptionsResult ParseOptions(std::span<const std::string_view> args)
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        if (name != "--tick" && name != "--script" && name != "--trace") {
+        if (name != "--tick" && name != "--dpi" && name != "--script" && name != "--trace") {
             result.error = (arg.starts_with("-") ? "unknown option " : "unexpected argument ") + Quote(arg);
             return result;
         }
@@ -64,6 +66,19 @@ OptionsResult ParseOptions(std::span<const std::string_view> args)
             }
             tickSeen = true;
             options.tick = *tick;
+        } else if (name == "--dpi") {
+            const auto dpi = ParseUnsigned(*value);
+            if (!dpi || *dpi < static_cast<std::uint32_t>(MIN_DPI) || *dpi > static_cast<std::uint32_t>(MAX_DPI)) {
+                result.error = "--dpi takes a number from " + std::to_string(MIN_DPI) + " to " + std::to_string(MAX_DPI)
+                    + ", not " + Quote(*value);
+                return result;
+            }
+            if (dpiSeen) {
+                result.error = "--dpi given twice";
+                return result;
+            }
+            dpiSeen = true;
+            options.dpi = static_cast<int>(*dpi);
         } else {
             std::optional<std::string>& slot = name == "--script" ? options.scriptPath : options.tracePath;
             if (slot) {

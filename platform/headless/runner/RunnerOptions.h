@@ -1,4 +1,4 @@
-// The command line of bingo-headless: bingo-headless [--tick N] [--script FILE] [--trace FILE].
+// The command line of bingo-headless: bingo-headless [--tick N] [--dpi N] [--script FILE] [--trace FILE].
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,14 @@
 
 namespace plat::runner {
 
-inline constexpr std::string_view USAGE = "usage: bingo-headless [--tick N] [--script FILE] [--trace FILE]";
+inline constexpr std::string_view USAGE = "usage: bingo-headless [--tick N] [--dpi N] [--script FILE] [--trace FILE]";
+
+inline constexpr int MIN_DPI = 24;
+inline constexpr int MAX_DPI = 960;
 
 struct RunnerOptions {
     std::uint32_t tick = 0;                 // the virtual clock's start, so the game's seed
+    int dpi = 96;                           // the desktop DPI the platform draws at
     std::optional<std::string> scriptPath;  // nullopt: standard input
     std::optional<std::string> tracePath;   // nullopt: no trace
 };
@@ -25,7 +29,8 @@ struct OptionsResult {
 
 // Parses the arguments after the program name. Each option takes its value as the next
 // argument or after '=' ("--tick=5"); an option given twice, a missing or empty value, a tick
-// that is not a decimal number in 0..4294967295, and any other argument are errors.
+// that is not a decimal number in 0..4294967295, a DPI that is not one in MIN_DPI..MAX_DPI,
+// and any other argument are errors.
 OptionsResult ParseOptions(std::span<const std::string_view> args);
 
 // A decimal number with nothing else around it, no sign, within 32 bits.

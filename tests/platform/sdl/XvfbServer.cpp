@@ -56,8 +56,18 @@ std::string ReadAll(int fd)
 
 }  // namespace
 
-XvfbServer::XvfbServer()
+namespace {
+int g_screenWidth = XvfbServer::kWidth;
+int g_screenHeight = XvfbServer::kHeight;
+}  // namespace
+
+int XvfbServer::ScreenWidth() { return g_screenWidth; }
+int XvfbServer::ScreenHeight() { return g_screenHeight; }
+
+XvfbServer::XvfbServer(int width, int height)
 {
+    g_screenWidth = width;
+    g_screenHeight = height;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         m_error = "pipe failed";
@@ -65,13 +75,15 @@ XvfbServer::XvfbServer()
     }
     // -displayfd: the server picks a free display number and writes it once it accepts clients.
     // -bs: no backing store, so that an uncovered window really needs to be repainted.
+    // -noreset: the root window keeps its properties (the resources xrdb loads) when the last
+    // client goes, as a desktop's server does.
     const int writeEnd = fds[1];
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, writeEnd, 3);
     std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0",
-                                      std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24",
-                                      "-nolisten", "tcp", "-br", "-bs"};
+                                      std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                      "-nolisten", "tcp", "-br", "-bs", "-noreset"};
     auto argv = Argv(args);
     if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
         m_pid = -1;
@@ -212,16 +224,17 @@ Screenshot Screenshot::Take()
 {
     Screenshot shot;
     const CommandResult r = RunCommand({"import", "-window", "root", "-depth", "8", "rgb:-"});
-    if (r.status == 0 && r.out.size() == static_cast<std::size_t>(XvfbServer::kWidth) * XvfbServer::kHeight * 3)
+    if (r.status == 0
+        && r.out.size() == static_cast<std::size_t>(XvfbServer::ScreenWidth()) * XvfbServer::ScreenHeight() * 3)
         shot.m_rgb.assign(r.out.begin(), r.out.end());
     return shot;
 }
 
 std::uint32_t Screenshot::At(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= XvfbServer::kWidth || y >= XvfbServer::kHeight || !Valid())
+    if (x < 0 || y < 0 || x >= XvfbServer::ScreenWidth() || y >= XvfbServer::ScreenHeight() || !Valid())
         return 0xFFFFFFFFu;
-    const std::size_t i = (static_cast<std::size_t>(y) * XvfbServer::kWidth + x) * 3;
+    const std::size_t i = (static_cast<std::size_t>(y) * XvfbServer::ScreenWidth() + x) * 3;
     return (std::uint32_t{m_rgb[i]} << 16) | (std::uint32_t{m_rgb[i + 1]} << 8) | m_rgb[i + 2];
 }
 

@@ -12,8 +12,9 @@ namespace bingo_test {
 
 class XvfbServer {
 public:
-    // Starts the server and points DISPLAY at it; Running() tells whether that worked.
-    XvfbServer();
+    // Starts the server, with one screen of width x height pixels, and points DISPLAY at it;
+    // Running() tells whether that worked.
+    explicit XvfbServer(int width = kWidth, int height = kHeight);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -24,8 +25,12 @@ public:
     const std::string& Display() const { return m_display; }
     std::string Error() const { return m_error; }
 
+    // The screen's size unless the test asks for another.
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
+    // The size of the screen of the server started last (Screenshot takes that screen).
+    static int ScreenWidth();
+    static int ScreenHeight();
 
 private:
     pid_t m_pid = -1;

@@ -19,6 +19,7 @@ TEST(RunnerOptions, AcceptedCommandLines)
         std::uint32_t tick;
         std::optional<std::string> script;
         std::optional<std::string> trace;
+        int dpi = 96;
     };
     const Case cases[] = {
         {{}, 0, std::nullopt, std::nullopt},
@@ -27,6 +28,9 @@ TEST(RunnerOptions, AcceptedCommandLines)
         {{"--script", "a.txt", "--trace", "t.jsonl", "--tick", "7"}, 7, "a.txt", "t.jsonl"},
         {{"--trace=out dir/t.jsonl", "--script=-x"}, 0, "-x", "out dir/t.jsonl"},
         {{"--tick", "007"}, 7, std::nullopt, std::nullopt},
+        {{"--dpi", "144", "--tick", "3"}, 3, std::nullopt, std::nullopt, 144},
+        {{"--dpi=24"}, 0, std::nullopt, std::nullopt, 24},
+        {{"--dpi=960"}, 0, std::nullopt, std::nullopt, 960},
     };
     for (const Case& c : cases) {
         const OptionsResult r = Parse(c.args);
@@ -34,6 +38,7 @@ TEST(RunnerOptions, AcceptedCommandLines)
         EXPECT_EQ(r.options->tick, c.tick);
         EXPECT_EQ(r.options->scriptPath, c.script);
         EXPECT_EQ(r.options->tracePath, c.trace);
+        EXPECT_EQ(r.options->dpi, c.dpi);
     }
 }
 
@@ -54,6 +59,11 @@ TEST(RunnerOptions, RejectedCommandLinesSayWhy)
         {{"--tick", "0x10"}, "not '0x10'"},
         {{"--tick", "1", "--tick", "2"}, "--tick given twice"},
         {{"--trace", "a", "--trace=b"}, "--trace given twice"},
+        {{"--dpi"}, "--dpi needs a value"},
+        {{"--dpi", "23"}, "--dpi takes a number from 24 to 960, not '23'"},
+        {{"--dpi", "961"}, "not '961'"},
+        {{"--dpi", "1.5"}, "not '1.5'"},
+        {{"--dpi", "96", "--dpi", "120"}, "--dpi given twice"},
         {{"--seed", "1"}, "unknown option '--seed'"},
         {{"-t"}, "unknown option '-t'"},
         {{"script.txt"}, "unexpected argument 'script.txt'"},

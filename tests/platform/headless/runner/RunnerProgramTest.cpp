@@ -61,7 +61,7 @@ TEST_F(RunnerProgram, BadOptionsGiveTheUsageAndStatusTwo)
         SCOPED_TRACE(args);
         const Outcome out = Run("key Escape\n", args);
         EXPECT_EQ(out.status, 2);
-        EXPECT_NE(out.err.find("usage: bingo-headless [--tick N] [--script FILE] [--trace FILE]"), std::string::npos)
+        EXPECT_NE(out.err.find("usage: bingo-headless [--tick N] [--dpi N] [--script FILE] [--trace FILE]"), std::string::npos)
             << out.err;
     }
 }

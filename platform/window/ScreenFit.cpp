@@ -1,0 +1,59 @@
+// The largest DPI at which the program's dialogs fit the screen, for a projector or a large
+// screen across a room: every dialog template is laid out as BuildDialog lays it out (its
+// font's base units at that DPI), so what is measured here is what will open.
+
+#include "platform/api/DialogTemplate.h"
+#include "platform/api/Resource.h"
+#include "platform/graphics/Font.h"
+#include "platform/window/WindowSystem.h"
+
+namespace plat::window {
+
+namespace {
+
+int MulDivRound(int value, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(value) * numerator;
+    return static_cast<int>((product + denominator / 2) / denominator);
+}
+
+SIZE TemplateSizeAt(const DialogTemplate& t, int dpi)
+{
+    const SIZE base = (t.style & DS_SETFONT) && t.fontFace ? gfx::DialogBaseUnits(t.fontFace, t.pointSize, dpi)
+                                                          : gfx::DialogBaseUnits("MS UI Gothic", 9, dpi);
+    return SIZE{MulDivRound(t.cx, base.cx, 4), MulDivRound(t.cy, base.cy, 8)};
+}
+
+bool FitsAt(const std::vector<const DialogTemplate*>& templates, int dpi, const RECT& workArea, const RECT& frame)
+{
+    const int width = workArea.right - workArea.left;
+    const int height = workArea.bottom - workArea.top;
+    for (const DialogTemplate* t : templates) {
+        SIZE size = TemplateSizeAt(*t, dpi);
+        if ((t->style & WS_CAPTION) == WS_CAPTION) {
+            size.cx += frame.left + frame.right;
+            size.cy += frame.top + frame.bottom;
+        }
+        if (size.cx > width || size.cy > height)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int LargestFittingDpi(RECT workArea, RECT frame, int minDpi, int maxDpi)
+{
+    std::vector<const DialogTemplate*> templates;
+    for (const UINT id : ResourceIds(RT_DIALOG))
+        if (const ResourceEntry* e = FindResourceEntry(nullptr, MAKEINTRESOURCE(id), RT_DIALOG);
+            e && e->data && e->size >= sizeof(DialogTemplate))
+            templates.push_back(static_cast<const DialogTemplate*>(e->data));
+    // A layout only grows with the DPI, so the first that fits from the top is the largest.
+    for (int dpi = maxDpi; dpi > minDpi; --dpi)
+        if (FitsAt(templates, dpi, workArea, frame))
+            return dpi;
+    return minDpi;
+}
+
+}  // namespace plat::window
