@@ -1,6 +1,9 @@
 // The SDL backend on a private Xvfb: what it shows, where, and the input it brings back.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -146,6 +149,43 @@ TEST_F(SdlBackendTest, UncoveredWindowIsRepaintedFromItsPixelsWhileSleeping)
     m_backend->DestroyWindow(above);
     Pump(200);
     EXPECT_EQ(Screenshot::Take().At(50, 50), 0xC08040u);
+}
+
+// The window system presents a window's first frame before it shows it: the window is on the
+// screen with those pixels from the moment it is mapped, never blank first.
+TEST_F(SdlBackendTest, PixelsPresentedWhileHiddenAreThereTheMomentTheWindowShows)
+{
+    WindowDesc desc;
+    desc.width = 90;
+    desc.height = 60;
+    desc.captionUtf8 = "hidden first";
+    const WindowId id = m_backend->CreateWindow(desc);
+    PresentAll(id, Canvas(90, 60, 0x00336699));
+    m_backend->ShowWindow(id, true);
+    const std::vector<std::uint32_t> shown
+        = bingo_test::x11::WindowPixels(bingo_test::x11::NativeWindowOf(id), 90, 60);
+    ASSERT_EQ(shown.size(), 90u * 60u);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 0xFF336699u), 90 * 60);
+}
+
+// SDL drops the framebuffer of a window whose size changed behind the program's back; what was
+// presented is then gone from the backend, which asks for the whole window again.
+TEST_F(SdlBackendTest, AWindowWhosePixelsSdlDroppedAsksForAWholePresent)
+{
+    const WindowId id = Open(0, 0, 80, 50);
+    PresentAll(id, Canvas(80, 50, 0x00FF0000));
+    Pump();
+    EXPECT_TRUE(m_input.Of(InputKind::Exposed).empty());
+    SDL_SetWindowSize(SDL_GetWindowFromID(id), 81, 50);
+    Pump(200);
+    const auto exposed = m_input.Of(InputKind::Exposed);
+    ASSERT_FALSE(exposed.empty());
+    EXPECT_EQ(exposed.front().window, id);
+    // One whole present and it is served from its pixels again.
+    m_input.events.clear();
+    PresentAll(id, Canvas(80, 50, 0x00FF0000));
+    Pump();
+    EXPECT_TRUE(m_input.Of(InputKind::Exposed).empty());
 }
 
 TEST_F(SdlBackendTest, ClicksComeBackInClientCoordinates)
