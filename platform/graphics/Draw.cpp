@@ -186,14 +186,23 @@ void BlendMask(HDC dc, int x, int y, const std::uint8_t* mask, int width, int he
     Region area(t.clip);
     area.Intersect(at);
     const unsigned cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
+    // Inside a glyph the coverage is mostly full: those pixels are the colour itself, which is
+    // what the blend gives for 255.
+    const std::uint32_t solid = 0xFF000000u | (cr << 16) | (cg << 8) | cb;
+    std::uint32_t* const pixels = t.surface->RowsUpTo(area.Bounds().bottom);
+    const std::size_t surfaceStride = static_cast<std::size_t>(t.surface->Stride());
     for (const RECT& r : area.Rects()) {
         for (int py = r.top; py < r.bottom; ++py) {
             const std::uint8_t* m = mask + static_cast<std::size_t>(py - at.top) * static_cast<std::size_t>(stride);
-            std::uint32_t* p = t.surface->Pixels() + static_cast<std::size_t>(py) * static_cast<std::size_t>(t.surface->Stride());
+            std::uint32_t* p = pixels + static_cast<std::size_t>(py) * surfaceStride;
             for (int px = r.left; px < r.right; ++px) {
                 const unsigned a = m[px - at.left];
                 if (a == 0)
                     continue;
+                if (a == 255) {
+                    p[px] = solid;
+                    continue;
+                }
                 const std::uint32_t d = p[px];
                 auto blend = [a](unsigned src, unsigned dst) { return (src * a + dst * (255 - a) + 127) / 255; };
                 p[px] = 0xFF000000u | (blend(cr, (d >> 16) & 0xFF) << 16) | (blend(cg, (d >> 8) & 0xFF) << 8) |
