@@ -1,6 +1,6 @@
 // The player against the real window system and headless backend, with a small dialog as the
 // program: its commands are logged with the virtual time they were handled at.
-#include "platform/headless/runner/ScriptPlayer.h"
+#include "platform/entry/runner/ScriptPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/headless/runner/Quote.h"
+#include "platform/entry/runner/Quote.h"
 
 namespace plat::runner {
 

@@ -1,8 +1,8 @@
-#include "platform/headless/runner/RunnerOptions.h"
+#include "platform/entry/runner/RunnerOptions.h"
 
 #include <charconv>
 
-#include "platform/headless/runner/Quote.h"
+#include "platform/entry/runner/Quote.h"
 
 namespace plat::runner {
 

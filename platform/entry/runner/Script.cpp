@@ -1,9 +1,9 @@
-#include "platform/headless/runner/Script.h"
+#include "platform/entry/runner/Script.h"
 
 #include <array>
 
-#include "platform/headless/runner/Quote.h"
-#include "platform/headless/runner/RunnerOptions.h"
+#include "platform/entry/runner/Quote.h"
+#include "platform/entry/runner/RunnerOptions.h"
 
 namespace plat::runner {
 

@@ -1,8 +1,8 @@
-#include "platform/headless/runner/ScriptPlayer.h"
+#include "platform/entry/runner/ScriptPlayer.h"
 
 #include <cstdio>
 
-#include "platform/headless/runner/Quote.h"
+#include "platform/entry/runner/Quote.h"
 #include "platform/window/WindowSystem.h"
 
 namespace plat::runner {

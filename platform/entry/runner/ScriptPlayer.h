@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/runner/Script.h"
+#include "platform/entry/runner/Script.h"
 
 namespace plat::runner {
 

@@ -1,5 +1,5 @@
-#include "platform/headless/runner/Script.h"
-#include "platform/headless/runner/Quote.h"
+#include "platform/entry/runner/Script.h"
+#include "platform/entry/runner/Quote.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "platform/headless/runner/TraceWriter.h"
+#include "platform/entry/runner/TraceWriter.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "platform/headless/runner/Quote.h"
-#include "platform/headless/runner/TraceJson.h"
+#include "platform/entry/runner/Quote.h"
+#include "platform/entry/runner/TraceJson.h"
 
 namespace plat::runner {
 

@@ -1,5 +1,5 @@
-#include "platform/headless/runner/TraceJson.h"
-#include "platform/headless/runner/TraceWriter.h"
+#include "platform/entry/runner/TraceJson.h"
+#include "platform/entry/runner/TraceWriter.h"
 
 #include <gtest/gtest.h>
 

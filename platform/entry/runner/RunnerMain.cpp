@@ -10,21 +10,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/framework/CWinApp.h"
+#include "platform/entry/Backend.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/runner/Quote.h"
-#include "platform/headless/runner/RunnerOptions.h"
-#include "platform/headless/runner/Script.h"
-#include "platform/headless/runner/ScriptPlayer.h"
-#include "platform/headless/runner/TraceWriter.h"
+#include "platform/entry/runner/Quote.h"
+#include "platform/entry/runner/RunnerOptions.h"
+#include "platform/entry/runner/Script.h"
+#include "platform/entry/runner/ScriptPlayer.h"
+#include "platform/entry/runner/TraceWriter.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/window/Trace.h"
-#include "platform/window/WindowSystem.h"
 
 namespace {
 
@@ -107,7 +107,9 @@ int main(int argc, char** argv)
         return EXIT_USAGE;
     }
 
-    headless::HeadlessBackend backend(options.tick);
+    const std::unique_ptr<display::DisplayBackend> created = entry::CreateBackend("headless", {options.tick});
+    // The player and the trace's clock need the headless backend's own calls.
+    auto& backend = dynamic_cast<headless::HeadlessBackend&>(*created);
     std::optional<runner::TraceWriter> trace;
     if (options.tracePath) {
         trace.emplace(*options.tracePath, [&backend, start = options.tick] { return backend.Now() - start; });
@@ -117,11 +119,9 @@ int main(int argc, char** argv)
         }
         window::SetTraceObserver(&*trace);
     }
-    window::InstallBackend(&backend);
-
     runner::ScriptPlayer player(backend, std::move(script.lines));
     player.Start();
-    const int status = AfxWinMain();
+    const int status = entry::RunProgram(backend);
     player.ReportUntaken();
 
     window::SetTraceObserver(nullptr);

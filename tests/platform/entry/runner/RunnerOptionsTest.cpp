@@ -1,4 +1,4 @@
-#include "platform/headless/runner/RunnerOptions.h"
+#include "platform/entry/runner/RunnerOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/framework/CWinApp.h"
+#include "platform/entry/Backend.h"
 #include "platform/runtime/CodePage.h"
-#include "platform/sdl/SdlBackend.h"
-#include "platform/window/WindowSystem.h"
 
 int main()
 {
@@ -19,13 +17,10 @@ int main()
         return 1;
     }
     std::string error;
-    std::unique_ptr<plat::display::DisplayBackend> backend = plat::sdl::CreateSdlBackend(&error);
+    std::unique_ptr<plat::display::DisplayBackend> backend = plat::entry::CreateBackend("sdl", {}, &error);
     if (!backend) {
         std::fprintf(stderr, "%s: cannot open a display: %s\n", program_invocation_short_name, error.c_str());
         return 1;
     }
-    plat::window::InstallBackend(backend.get());
-    const int result = AfxWinMain();
-    plat::window::InstallBackend(nullptr);
-    return result;
+    return plat::entry::RunProgram(*backend);
 }

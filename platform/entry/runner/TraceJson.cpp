@@ -1,4 +1,4 @@
-#include "platform/headless/runner/TraceJson.h"
+#include "platform/entry/runner/TraceJson.h"
 
 #include "platform/runtime/CodePage.h"
 
