@@ -73,7 +73,7 @@ TEST_F(RunnerProgram, IoFailuresAreOneLineWithThePathAndTheReasonAndStatusOne)
 {
     namespace fs = std::filesystem;
     const std::string dir = m_dir.string();
-    const std::string program = "'" + std::string(BINGO_HEADLESS) + "'";
+    const std::string program = "'" BINGO_HEADLESS "'";
     const std::string game = WriteScratch("game.txt", "key Escape\n").string();
     std::string draws;
     for (int i = 0; i < 10; ++i)  // a trace of about 22 KB

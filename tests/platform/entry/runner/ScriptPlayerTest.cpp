@@ -133,11 +133,16 @@ TEST_F(ScriptPlayerTest, ManyTimedLinesArriveInOrderAtTheirMoments)
         // Either a click or a wait that ends just as the last of the block's lines arrives,
         // then clicks timed 0, 1 or 2 ms apart.
         const bool wait = block % 2 == 1;
-        script += wait ? "wait " + std::to_string(span) + "\n" : "click 1001\n";
+        // Appended piece by piece: GCC 12 at -O2 reports "literal" + std::to_string(...) as
+        // an overlapping memcpy (a false positive of -Wrestrict, GCC bug 105329).
+        if (wait)
+            script.append("wait ").append(std::to_string(span)).append("\n");
+        else
+            script += "click 1001\n";
         if (!wait)
             expected.push_back({1001, now});
         for (int i = 0; i < PER_BLOCK; ++i) {
-            script += "+" + std::to_string(i % 3) + " click 1001\n";
+            script.append("+").append(std::to_string(i % 3)).append(" click 1001\n");
             now += i % 3;
             expected.push_back({1001, now});
         }
