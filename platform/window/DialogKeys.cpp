@@ -20,7 +20,7 @@ void SendCommand(HWND dialog, int id, HWND control)
 
 bool IsTabStop(HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     return w && (w->style & WS_TABSTOP) && w->Visible() && w->Enabled();
 }
 
@@ -32,7 +32,7 @@ using namespace plat::window;
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 {
-    Window* d = Find(dialog);
+    WindowPtr d = Find(dialog);
     if (!d)
         return nullptr;
     const std::vector<HWND>& items = d->children;

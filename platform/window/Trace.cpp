@@ -39,7 +39,7 @@ void TraceControl(const Window& control, TraceKind kind, std::string_view text, 
     TraceObserver* observer = Observer();
     if (!observer || !control.IsChild())
         return;
-    Window* top = FindTopLevel(control.handle);
+    WindowPtr top = FindTopLevel(control.handle);
     if (!top || !top->top->traced)
         return;
     TraceEvent e;

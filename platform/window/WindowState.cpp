@@ -11,9 +11,8 @@ namespace {
 
 POINT ScreenOrigin(const Window& top)
 {
-    WindowSystemState& s = State();
-    if (top.top && top.top->backendId && top.top->backend == s.backend && s.backend)
-        return s.backend->WindowPosition(top.top->backendId);
+    if (display::DisplayBackend* backend = BackendShowing(top))
+        return backend->WindowPosition(top.top->backendId);
     return POINT{top.rect.left, top.rect.top};
 }
 
@@ -26,7 +25,7 @@ POINT OriginInTop(const Window& window)
     while (w && w->IsChild()) {
         origin.x += w->rect.left;
         origin.y += w->rect.top;
-        w = Find(w->parent);
+        w = Find(w->parent).Get();
     }
     return origin;
 }
@@ -39,7 +38,7 @@ bool IsEffectivelyVisible(const Window& window)
             return false;
         if (!w->IsChild())
             return true;
-        w = Find(w->parent);
+        w = Find(w->parent).Get();
     }
     return false;
 }
@@ -63,11 +62,11 @@ gfx::Region VisibleRegionInTop(const Window& window, bool clipChildren)
             }
         if (!w->IsChild())
             break;
-        w = Find(w->parent);
+        w = Find(w->parent).Get();
     }
     if (clipChildren || (window.style & WS_CLIPCHILDREN))
         for (HWND c : window.children)
-            if (Window* cw = Find(c); cw && cw->Visible())
+            if (WindowPtr cw = Find(c); cw && cw->Visible())
                 visible.Subtract(gfx::Region(origin.x + cw->rect.left, origin.y + cw->rect.top,
                     origin.x + cw->rect.right, origin.y + cw->rect.bottom));
     return visible;
@@ -79,7 +78,7 @@ using namespace plat::window;
 
 BOOL EnableWindow(HWND window, BOOL enable)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return FALSE;
     const bool wasDisabled = !w->Enabled();
@@ -91,7 +90,7 @@ BOOL EnableWindow(HWND window, BOOL enable)
         w->style |= WS_DISABLED;
         OnWindowDisabled(window);
     }
-    if (Window* again = Find(window); again && again->IsChild())
+    if (WindowPtr again = Find(window); again && again->IsChild())
         TraceControl(*again, TraceKind::Enable, {}, enable != FALSE);
     SendMessage(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
     if (enable)
@@ -101,14 +100,13 @@ BOOL EnableWindow(HWND window, BOOL enable)
 
 BOOL IsWindowEnabled(HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     return w && w->Enabled() ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND window, int command)
 {
-    WindowSystemState& s = State();
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return FALSE;
     const bool wasVisible = w->Visible();
@@ -118,7 +116,7 @@ BOOL ShowWindow(HWND window, int command)
 
     if (!show && w->IsChild()) {
         // The parent shows again where the child was.
-        if (Window* parent = Find(w->parent)) {
+        if (WindowPtr parent = Find(w->parent)) {
             RECT r = w->rect;
             InvalidateWindow(*parent, &r, true);
         }
@@ -128,8 +126,8 @@ BOOL ShowWindow(HWND window, int command)
         w->style |= WS_VISIBLE;
     else
         w->style &= ~WS_VISIBLE;
-    if (w->top && w->top->backend == s.backend && s.backend && w->top->backendId)
-        s.backend->ShowWindow(w->top->backendId, show);
+    if (plat::display::DisplayBackend* backend = BackendShowing(*w))
+        backend->ShowWindow(w->top->backendId, show);
     if (w->IsChild())
         TraceControl(*w, TraceKind::Visible, {}, show);
     else if (w->top->traced)
@@ -151,13 +149,13 @@ BOOL ShowWindow(HWND window, int command)
 
 BOOL IsWindowVisible(HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     return w && IsEffectivelyVisible(*w) ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
 }
 
@@ -200,7 +198,7 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
 
 BOOL GetClientRect(HWND window, RECT* out)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w || !out)
         return FALSE;
     *out = RECT{0, 0, w->Width(), w->Height()};
@@ -209,7 +207,7 @@ BOOL GetClientRect(HWND window, RECT* out)
 
 BOOL GetWindowRect(HWND window, RECT* out)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w || !out)
         return FALSE;
     POINT p{0, 0};
@@ -220,10 +218,10 @@ BOOL GetWindowRect(HWND window, RECT* out)
 
 BOOL ClientToScreen(HWND window, POINT* point)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w || !point)
         return FALSE;
-    Window* top = FindTopLevel(window);
+    WindowPtr top = FindTopLevel(window);
     POINT inTop = OriginInTop(*w);
     POINT origin = ScreenOrigin(*top);
     point->x += inTop.x + origin.x;
@@ -245,8 +243,7 @@ BOOL ScreenToClient(HWND window, POINT* point)
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
 {
-    WindowSystemState& s = State();
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return FALSE;
     width = std::max(0, width);
@@ -256,7 +253,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
     w->rect = RECT{x, y, x + width, y + height};
     if (w->IsChild()) {
         if (repaint)
-            if (Window* parent = Find(w->parent)) {
+            if (WindowPtr parent = Find(w->parent)) {
                 InvalidateWindow(*parent, &old, true);
                 w = Find(window);
                 if (w)
@@ -264,18 +261,19 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
             }
     } else {
         TopLevelData& top = *w->top;
+        plat::display::DisplayBackend* backend = BackendShowing(*w);
         if (resized) {
             top.surface = std::make_unique<plat::gfx::Surface>(std::max(1, width), std::max(1, height));
-            if (top.backend == s.backend && s.backend && top.backendId) {
+            if (backend) {
                 // A backend window keeps its size: a resized window gets a new one.
-                s.backend->DestroyWindow(top.backendId);
-                top.backendId = s.backend->CreateWindow(BackendDescOf(*w));
+                backend->DestroyWindow(top.backendId);
+                top.backendId = backend->CreateWindow(BackendDescOf(*w));
                 if (w->Visible())
-                    s.backend->ShowWindow(top.backendId, true);
+                    backend->ShowWindow(top.backendId, true);
             }
             InvalidateWindow(*w, nullptr, true);
-        } else if (top.backend == s.backend && s.backend && top.backendId) {
-            s.backend->MoveWindow(top.backendId, x, y);
+        } else if (backend) {
+            backend->MoveWindow(top.backendId, x, y);
         }
     }
     if (resized && IsWindow(window))

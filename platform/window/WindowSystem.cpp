@@ -45,7 +45,7 @@ void ResetWindowSystem()
 
 display::WindowId BackendWindowOf(HWND topLevel)
 {
-    Window* w = Find(topLevel);
+    WindowPtr w = Find(topLevel);
     if (!w || w->IsChild() || w->top->backend != State().backend)
         return 0;
     return w->top->backendId;
@@ -57,14 +57,14 @@ HWND WindowFromBackend(display::WindowId id)
         return nullptr;
     WindowSystemState& s = State();
     for (HWND t : s.topLevels)
-        if (Window* w = Find(t); w && w->top->backendId == id && w->top->backend == s.backend)
+        if (WindowPtr w = Find(t); w && BackendShowing(*w) && w->top->backendId == id)
             return t;
     return nullptr;
 }
 
 HWND TopLevelOf(HWND window)
 {
-    Window* w = FindTopLevel(window);
+    WindowPtr w = FindTopLevel(window);
     return w ? w->handle : nullptr;
 }
 
@@ -76,9 +76,9 @@ std::vector<HWND> TopLevelWindows()
 HWND InputTopLevel()
 {
     WindowSystemState& s = State();
-    Window* best = nullptr;
+    WindowPtr best;
     for (HWND t : s.topLevels) {
-        Window* w = Find(t);
+        WindowPtr w = Find(t);
         if (!w || !w->Visible() || !w->Enabled() || w->destroying)
             continue;
         if (!best || w->top->activationOrder >= best->top->activationOrder)
@@ -89,11 +89,11 @@ HWND InputTopLevel()
 
 std::optional<POINT> ControlCentre(HWND topLevel, int controlId)
 {
-    Window* top = Find(topLevel);
+    WindowPtr top = Find(topLevel);
     if (!top)
         return std::nullopt;
     HWND item = GetDlgItem(topLevel, controlId);
-    Window* w = Find(item);
+    WindowPtr w = Find(item);
     if (!w)
         return std::nullopt;
     const POINT origin = OriginInTop(*w);
@@ -102,7 +102,7 @@ std::optional<POINT> ControlCentre(HWND topLevel, int controlId)
 
 UINT DialogTemplateId(HWND dialog)
 {
-    Window* w = Find(dialog);
+    WindowPtr w = Find(dialog);
     return w && w->dialog ? w->dialog->templateId : 0;
 }
 
