@@ -224,11 +224,6 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE module, const DialogTemplate* tmpl, HWN
     return RunModal(module, tmpl, 0, owner, proc, param);
 }
 
-HWND CreateDialogParam(HINSTANCE module, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param)
-{
-    return RunModeless(module, FindTemplate(module, name), TemplateIdOf(name), owner, proc, param);
-}
-
 HWND CreateDialogIndirectParam(HINSTANCE module, const DialogTemplate* tmpl, HWND owner, DLGPROC proc, LPARAM param)
 {
     return RunModeless(module, tmpl, 0, owner, proc, param);
@@ -245,17 +240,6 @@ BOOL EndDialog(HWND dialog, INT_PTR result)
         d->dialog->modal->ended = true;
         d->dialog->modal->result = result;
     }
-    return TRUE;
-}
-
-BOOL MapDialogRect(HWND dialog, RECT* rect)
-{
-    WindowPtr d = FindDialog(dialog);
-    if (!d || !rect)
-        return FALSE;
-    const SIZE base = d->dialog->baseUnits;
-    *rect = RECT{MulDivRound(rect->left, base.cx, 4), MulDivRound(rect->top, base.cy, 8),
-        MulDivRound(rect->right, base.cx, 4), MulDivRound(rect->bottom, base.cy, 8)};
     return TRUE;
 }
 

@@ -161,24 +161,6 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last)
     }
 }
 
-BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove)
-{
-    if (!msg)
-        return FALSE;
-    if (TakePosted(msg, window, first, last, (remove & PM_REMOVE) != 0))
-        return TRUE;
-    WindowSystemState& s = State();
-    if (s.quitPosted) {
-        *msg = MSG{};
-        msg->message = WM_QUIT;
-        msg->wParam = static_cast<WPARAM>(s.quitCode);
-        if (remove & PM_REMOVE)
-            s.quitPosted = false;
-        return TRUE;
-    }
-    return TakePaint(msg, window, first, last) ? TRUE : FALSE;
-}
-
 BOOL TranslateMessage(const MSG*)
 {
     // No character messages: the program and its controls act on key-down and key-up only.

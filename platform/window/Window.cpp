@@ -157,9 +157,6 @@ HWND CreateWindowInternal(const CreateParams& p)
     }
     s.windows.emplace(reinterpret_cast<std::uintptr_t>(handle), std::move(owned));
 
-    if (s.createHook)
-        s.createHook(handle);
-
     CREATESTRUCT cs{};
     cs.lpCreateParams = p.param;
     cs.hInstance = p.instance;

@@ -131,7 +131,6 @@ struct WindowSystemState {
     bool shiftDown = false;  // as of the message last taken from the queue
     int paintPending = 0;    // windows whose update region is not empty (upper bound)
     display::DisplayBackend* backend = nullptr;
-    CreateHook createHook;
     std::optional<bool> themedForced;
     std::optional<bool> themedFromManifest;
 };

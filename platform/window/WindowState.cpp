@@ -184,18 +184,6 @@ int GetWindowTextLength(HWND window)
     return static_cast<int>(SendMessage(window, WM_GETTEXTLENGTH, 0, 0));
 }
 
-BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text)
-{
-    HWND item = GetDlgItem(dialog, id);
-    return item ? SetWindowText(item, text) : FALSE;
-}
-
-LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    HWND item = GetDlgItem(dialog, id);
-    return item ? SendMessage(item, message, wParam, lParam) : 0;
-}
-
 BOOL GetClientRect(HWND window, RECT* out)
 {
     WindowPtr w = Find(window);

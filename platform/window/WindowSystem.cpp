@@ -22,7 +22,6 @@ display::DisplayBackend* InstalledBackend()
 void ResetWindowSystem()
 {
     WindowSystemState& s = State();
-    s.createHook = nullptr;
     // Owners first: destroying a top-level window takes its owned windows with it.
     while (!s.topLevels.empty()) {
         HWND t = s.topLevels.front();
@@ -104,11 +103,6 @@ UINT DialogTemplateId(HWND dialog)
 {
     WindowPtr w = Find(dialog);
     return w && w->dialog ? w->dialog->templateId : 0;
-}
-
-void SetCreateHook(CreateHook hook)
-{
-    State().createHook = std::move(hook);
 }
 
 bool ThemedControls()
