@@ -132,7 +132,7 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE && w->Enabled())
-            Apply(handle, Data(*w).behaviour.SpaceDown((lParam & (LPARAM{1} << 30)) != 0));
+            Apply(handle, Data(*w).behaviour.SpaceDown((lParam & KEY_WAS_DOWN) != 0));
         return 0;
     case WM_KEYUP:
         if (wParam == VK_SPACE)

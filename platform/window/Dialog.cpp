@@ -281,7 +281,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(d->dialog->font);
     case DM_GETDEFID:
-        return d->dialog->defId ? static_cast<LRESULT>(MAKELPARAM(d->dialog->defId, 0x534B)) : 0;
+        return d->dialog->defId ? static_cast<LRESULT>(MAKELPARAM(d->dialog->defId, DC_HASDEFID)) : 0;
     case DM_SETDEFID: {
         const UINT newId = static_cast<UINT>(wParam);
         const UINT oldId = d->dialog->defId;

@@ -10,7 +10,7 @@ namespace {
 
 bool IsRepeat(const MSG& msg)
 {
-    return (msg.lParam & (LPARAM{1} << 30)) != 0;
+    return (msg.lParam & KEY_WAS_DOWN) != 0;
 }
 
 void SendCommand(HWND dialog, int id, HWND control)
@@ -69,7 +69,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
             if (wantsAll || (code & DLGC_WANTTAB))
                 break;
             if (keyDown) {
-                const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+                const bool back = (GetKeyState(VK_SHIFT) & KEY_STATE_DOWN) != 0;
                 HWND focus = GetFocus();
                 if (focus != dialog && !::IsChild(dialog, focus))
                     focus = nullptr;

@@ -103,12 +103,11 @@ void Aimer::Key(Window& top, const display::InputEvent& e)
     WindowSystemState& s = State();
     HWND target = s.focus && (s.focus == top.handle || ::IsChild(top.handle, s.focus)) ? s.focus : top.handle;
     const bool down = e.kind == display::InputKind::KeyDown;
-    // Bit 30: the key was down before (a repeat); bit 31: released.
-    LPARAM flags = 1;
+    LPARAM flags = 1;  // the repeat count
     if (!down)
-        flags |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+        flags |= KEY_WAS_DOWN | KEY_RELEASED;
     else if (e.repeat)
-        flags |= LPARAM{1} << 30;
+        flags |= KEY_WAS_DOWN;
     const bool shift = e.shift || (e.vk == VK_SHIFT && down);
     PostInput(target, down ? WM_KEYDOWN : WM_KEYUP, e.vk, flags, shift);
 }

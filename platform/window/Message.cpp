@@ -198,5 +198,5 @@ short GetKeyState(int virtualKey)
         down = s.shiftDown;
     else if (virtualKey == static_cast<int>(VK_LBUTTON))
         down = s.leftDown;
-    return down ? static_cast<short>(0x8000) : 0;
+    return down ? KEY_STATE_DOWN : 0;
 }

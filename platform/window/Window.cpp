@@ -125,7 +125,7 @@ HWND CreateWindowInternal(const CreateParams& p)
     auto owned = std::make_unique<Window>();
     Window& w = *owned;
     w.handle = reinterpret_cast<HWND>(s.nextHandle);
-    s.nextHandle += 4;
+    s.nextHandle += kHandleStep;
     w.cls = p.cls;
     w.kind = p.dialog ? ControlKind::Dialog : KindOf(p.cls);
     w.proc = p.cls->proc;

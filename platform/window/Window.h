@@ -18,6 +18,7 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/graphics/Region.h"
 #include "platform/graphics/Surface.h"
+#include "platform/runtime/HandleNumbers.h"
 #include "platform/window/Trace.h"
 #include "platform/window/WindowSystem.h"
 
@@ -117,7 +118,7 @@ struct WindowSystemState {
     std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
     std::vector<HWND> topLevels;  // creation order
     std::vector<std::unique_ptr<WindowClassEntry>> classes;
-    std::uintptr_t nextHandle = 0x10000;
+    std::uintptr_t nextHandle = kFirstHandle;
     std::uint64_t procedureCalls = 0;  // window procedure calls so far (WindowPtr's check)
     std::deque<QueuedMessage> queue;
     bool quitPosted = false;

@@ -269,6 +269,10 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
     return TRUE;
 }
 
+// The screen the program is told of: there is no display to ask (the headless backend, or
+// before a backend is installed), so a common desktop's size stands in for it.
+constexpr SIZE kScreenWithoutDisplay{1920, 1080};
+
 int GetSystemMetrics(int index)
 {
     switch (index) {
@@ -276,9 +280,9 @@ int GetSystemMetrics(int index)
     case SM_CYICON:
         return 32;
     case SM_CXSCREEN:
-        return 1920;
+        return kScreenWithoutDisplay.cx;
     case SM_CYSCREEN:
-        return 1080;
+        return kScreenWithoutDisplay.cy;
     default:
         return 0;
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/entry/runner/Quote.h"
+#include "platform/runtime/Clock.h"
 #include "platform/window/WindowSystem.h"
 
 namespace plat::runner {
@@ -13,11 +14,6 @@ using headless::HeadlessBackend;
 
 namespace {
 
-// Ticks wrap at 2^32; order them by their distance from now.
-std::int32_t Distance(std::uint32_t tick, std::uint32_t now)
-{
-    return static_cast<std::int32_t>(tick - now);
-}
 
 }  // namespace
 
@@ -48,7 +44,7 @@ bool ScriptPlayer::OnIdle()
     const std::uint32_t now = m_backend.Now();
     if (!m_pending.empty()) {
         // An earlier line has yet to happen: let time run to the first such moment.
-        const std::int32_t ahead = Distance(m_anchor + m_pending.begin()->first, now);
+        const std::int32_t ahead = TickDistance(now, m_anchor + m_pending.begin()->first);
         if (ahead <= 0) {
             // The backend runs what is due before asking; a moment already past has nothing left.
             m_pending.erase(m_pending.begin());
