@@ -110,6 +110,22 @@ void BM_StartToFirstPresent(benchmark::State& state)
 }
 BENCHMARK(BM_StartToFirstPresent)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// CPU ticks a program takes over 10 s once it has presented and settled; < 0 on failure.
+long long IdleTicksOver10s(const std::vector<std::string>& argv)
+{
+    ChildProgram child(argv);
+    std::string line;
+    do
+        line = child.ReadLine(10000);
+    while (!line.empty() && line.rfind("present ", 0) != 0);
+    if (line.empty())
+        return -1;
+    usleep(500000);  // let the first paint and exposure settle
+    const long long before = CpuTicks(child.Pid());
+    sleep(10);
+    return CpuTicks(child.Pid()) - before;
+}
+
 void BM_IdleCpuOver10s(benchmark::State& state)
 {
     if (!Server().Running()) {
@@ -118,24 +134,69 @@ void BM_IdleCpuOver10s(benchmark::State& state)
     }
     long long ticks = -1;
     for (auto _ : state) {
-        ChildProgram child({SDL_DIALOG_PROBE_PATH});
-        std::string line;
-        do
-            line = child.ReadLine(10000);
-        while (!line.empty() && line.rfind("present ", 0) != 0);
-        if (line.empty()) {
+        ticks = IdleTicksOver10s({SDL_DIALOG_PROBE_PATH});
+        if (ticks < 0) {
             state.SkipWithError("the dialog did not present");
             return;
         }
-        usleep(500000);  // let the first paint and exposure settle
-        const long long before = CpuTicks(child.Pid());
-        sleep(10);
-        ticks = CpuTicks(child.Pid()) - before;
         state.SetIterationTime(10);
     }
     state.counters["cpu_ticks"] = static_cast<double>(ticks);
 }
 BENCHMARK(BM_IdleCpuOver10s)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+#endif
+
+#ifdef SDL_DIALOG_A11Y_PROBE_PATH
+// The dialog with the desktop program's accessibility linked in, started with no bus at all
+// and with the bridge switched off, next to the dialog without it: neither may start later.
+void BM_StartWithoutAccessibilityBus(benchmark::State& state)
+{
+    if (!Server().Running()) {
+        state.SkipWithError(Server().Error().c_str());
+        return;
+    }
+    constexpr int kRuns = 15;
+    std::vector<double> noBus, bridgeOff, without;
+    for (auto _ : state) {
+        for (int i = 0; i < kRuns; ++i) {
+            noBus.push_back(StartToPresentMs(SDL_DIALOG_A11Y_PROBE_PATH, {"--exit-on-present", "--no-bus"}));
+            bridgeOff.push_back(StartToPresentMs(SDL_DIALOG_A11Y_PROBE_PATH, {"--exit-on-present", "--bridge-off"}));
+            without.push_back(StartToPresentMs(SDL_DIALOG_PROBE_PATH, {"--exit-on-present"}));
+        }
+        state.SetIterationTime(0.001);
+    }
+    for (const auto* runs : {&noBus, &bridgeOff, &without})
+        if (*std::min_element(runs->begin(), runs->end()) < 0) {
+            state.SkipWithError("a probe did not present");
+            return;
+        }
+    state.counters["no_bus_median_ms"] = Median(noBus);
+    state.counters["bridge_off_median_ms"] = Median(bridgeOff);
+    state.counters["not_linked_median_ms"] = Median(without);
+    state.counters["no_bus_vs_off"] = Median(noBus) / Median(bridgeOff);
+}
+BENCHMARK(BM_StartWithoutAccessibilityBus)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_IdleCpuOver10sWithoutAccessibilityBus(benchmark::State& state)
+{
+    if (!Server().Running()) {
+        state.SkipWithError(Server().Error().c_str());
+        return;
+    }
+    long long noBus = -1, bridgeOff = -1;
+    for (auto _ : state) {
+        noBus = IdleTicksOver10s({SDL_DIALOG_A11Y_PROBE_PATH, "--no-bus"});
+        bridgeOff = IdleTicksOver10s({SDL_DIALOG_A11Y_PROBE_PATH, "--bridge-off"});
+        if (noBus < 0 || bridgeOff < 0) {
+            state.SkipWithError("the dialog did not present");
+            return;
+        }
+        state.SetIterationTime(20);
+    }
+    state.counters["no_bus_cpu_ticks"] = static_cast<double>(noBus);
+    state.counters["bridge_off_cpu_ticks"] = static_cast<double>(bridgeOff);
+}
+BENCHMARK(BM_IdleCpuOver10sWithoutAccessibilityBus)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 #endif
 
 void BM_SleepOvershoot(benchmark::State& state)

@@ -1,6 +1,8 @@
 // The test dialog program on the SDL backend, with the backend wrapped so that the first
 // present prints its monotonic time in nanoseconds. With --exit-on-present it ends right
-// there (start-up), otherwise it runs on idle until closed (idle CPU).
+// there (start-up), otherwise it runs on idle until closed (idle CPU). Built a second time with
+// BINGO_PROBE_A11Y, it starts the desktop program's accessibility as the program does.
+#include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -9,6 +11,9 @@
 #include <memory>
 #include <string>
 
+#ifdef BINGO_PROBE_A11Y
+#include "platform/a11y/DesktopAccessibility.h"
+#endif
 #include "platform/framework/CWinApp.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/window/WindowSystem.h"
@@ -58,9 +63,17 @@ private:
 
 }  // namespace
 
+bool HasFlag(int argc, char** argv, const char* flag)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0)
+            return true;
+    return false;
+}
+
 int main(int argc, char** argv)
 {
-    const bool exitOnPresent = argc > 1 && std::strcmp(argv[1], "--exit-on-present") == 0;
+    const bool exitOnPresent = HasFlag(argc, argv, "--exit-on-present");
     std::string error;
     auto sdl = plat::sdl::CreateSdlBackend(&error);
     if (!sdl) {
@@ -69,6 +82,18 @@ int main(int argc, char** argv)
     }
     FirstPresentReporter backend(std::move(sdl), exitOnPresent);
     plat::window::InstallBackend(&backend);
+#ifdef BINGO_PROBE_A11Y
+    // As the desktop program starts its accessibility: --no-bus hides every bus there may be,
+    // --bridge-off switches the bridge off the way a user would.
+    if (HasFlag(argc, argv, "--no-bus")) {
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        unsetenv("AT_SPI_BUS_ADDRESS");
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    if (HasFlag(argc, argv, "--bridge-off"))
+        setenv("NO_AT_BRIDGE", "1", 1);
+    const auto accessibility = plat::a11y::DesktopAccessibility::Start();
+#endif
     const int result = AfxWinMain();
     plat::window::InstallBackend(nullptr);
     return result;

@@ -83,6 +83,7 @@ constexpr UINT GW_HWNDPREV = 3;
 constexpr UINT GW_OWNER = 4;
 constexpr UINT GW_CHILD = 5;  // the first child
 BOOL IsChild(HWND parent, HWND window);
+BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND window);
 LONG GetWindowLong(HWND window, int index);  // GWL_STYLE, GWL_EXSTYLE, GWL_ID

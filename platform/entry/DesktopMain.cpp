@@ -1,14 +1,18 @@
 // main() of the real program: opens the desktop's display, hands it to the window system and
-// enters the framework. A system that cannot convert the program's texts, or a display that
-// cannot be opened, is said in one line, exit status 1.
+// enters the framework, with the windows on the accessibility bus when there is one. A system
+// that cannot convert the program's texts, or a display that cannot be opened, is said in one
+// line, exit status 1.
 #include <errno.h>
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "platform/a11y/DesktopAccessibility.h"
 #include "platform/entry/Backend.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/runtime/CodePage.h"
+#include "platform/window/WindowSystem.h"
 
 int main()
 {
@@ -22,5 +26,12 @@ int main()
         std::fprintf(stderr, "%s: cannot open a display: %s\n", program_invocation_short_name, error.c_str());
         return 1;
     }
-    return plat::entry::RunProgram(*backend);
+    // Not entry::RunProgram: the windows are on the accessibility bus while the program runs,
+    // from after the backend is installed until before it goes.
+    plat::window::InstallBackend(backend.get());
+    std::unique_ptr<plat::a11y::DesktopAccessibility> accessibility = plat::a11y::DesktopAccessibility::Start();
+    const int result = AfxWinMain();
+    accessibility.reset();
+    plat::window::InstallBackend(nullptr);
+    return result;
 }

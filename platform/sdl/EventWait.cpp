@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/sdl/WaitCompanion.h"
+
 namespace plat::sdl {
 namespace {
 
@@ -45,7 +47,7 @@ bool HandlePendingEvents(EventHandler& handler)
     SDL_Event event;
     while (SDL_PollEvent(&event))
         delivered = handler.Handle(event) || delivered;
-    return delivered;
+    return ServeWaitCompanion() || delivered;
 }
 
 void WaitForInputEvents(EventHandler& handler)
@@ -65,6 +67,7 @@ void WaitForInputEvents(EventHandler& handler)
 void WaitUntil(SteadyTime deadline, EventHandler& handler)
 {
     for (;;) {
+        ServeWaitCompanion();
         const auto remaining = deadline - std::chrono::steady_clock::now();
         if (remaining <= 0ns)
             break;

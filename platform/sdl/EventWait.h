@@ -17,7 +17,8 @@ public:
     virtual bool Handle(const SDL_Event& event) = 0;
 };
 
-// Handles every event already queued; true when any of them delivered input.
+// Handles every event already queued, then serves the wait companion (WaitCompanion.h); true
+// when any of them delivered input.
 bool HandlePendingEvents(EventHandler& handler);
 
 // Blocks until an event that delivers input has been handled, then handles what else is queued.

@@ -112,6 +112,30 @@ int OnXError(Display* display, XErrorEvent* error)
     std::_Exit(1);
 }
 
+struct Spot {
+    int x = 0;
+    int y = 0;
+};
+
+// A release of the left button, sent to the window itself as the server would send it.
+void SendLeftRelease(const Native& n, Spot client, Spot root)
+{
+    XEvent release{};
+    release.xbutton.type = ButtonRelease;
+    release.xbutton.display = n.display;
+    release.xbutton.window = n.window;
+    release.xbutton.root = DefaultRootWindow(n.display);
+    release.xbutton.time = CurrentTime;
+    release.xbutton.x = client.x;
+    release.xbutton.y = client.y;
+    release.xbutton.x_root = root.x;
+    release.xbutton.y_root = root.y;
+    release.xbutton.state = Button1Mask;
+    release.xbutton.button = Button1;
+    release.xbutton.same_screen = True;
+    XSendEvent(n.display, n.window, False, ButtonReleaseMask, &release);
+}
+
 }  // namespace
 
 void KeepRunningOnXErrors() { XSetErrorHandler(OnXError); }
@@ -164,18 +188,9 @@ bool ReleaseHeldButtons(SDL_Window* window)
     const auto n = NativeOf(window);
     if (!n)
         return false;
-    // The release goes to the window itself and comes back through the server, so that SDL
-    // reads it, as any release, before whatever the server sends after it.
-    XEvent release{};
-    release.xbutton.type = ButtonRelease;
-    release.xbutton.display = n->display;
-    release.xbutton.window = n->window;
-    release.xbutton.root = DefaultRootWindow(n->display);
-    release.xbutton.time = CurrentTime;
-    release.xbutton.state = Button1Mask;
-    release.xbutton.button = Button1;
-    release.xbutton.same_screen = True;
-    XSendEvent(n->display, n->window, False, ButtonReleaseMask, &release);
+    // It comes back through the server, so that SDL reads it, as any release, before whatever
+    // the server sends after it.
+    SendLeftRelease(*n, Spot{}, Spot{});
     XSync(n->display, False);
     return true;
 }
@@ -248,20 +263,7 @@ bool StartDesktopMove(SDL_Window* window, int rootX, int rootY, int clientX, int
     XSendEvent(n->display, DefaultRootWindow(n->display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
 
-    XEvent release{};
-    release.xbutton.type = ButtonRelease;
-    release.xbutton.display = n->display;
-    release.xbutton.window = n->window;
-    release.xbutton.root = DefaultRootWindow(n->display);
-    release.xbutton.time = CurrentTime;
-    release.xbutton.x = clientX;
-    release.xbutton.y = clientY;
-    release.xbutton.x_root = rootX;
-    release.xbutton.y_root = rootY;
-    release.xbutton.state = Button1Mask;
-    release.xbutton.button = Button1;
-    release.xbutton.same_screen = True;
-    XSendEvent(n->display, n->window, False, ButtonReleaseMask, &release);
+    SendLeftRelease(*n, Spot{clientX, clientY}, Spot{rootX, rootY});
     XFlush(n->display);
     return true;
 }

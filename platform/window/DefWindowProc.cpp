@@ -29,8 +29,10 @@ void SetText(HWND window, LPCSTR text)
     w->text = text ? text : "";
     if (w->IsChild()) {
         TraceControl(*w, TraceKind::Text, w->text);
-    } else if (display::DisplayBackend* backend = BackendShowing(*w)) {
-        backend->SetCaption(w->top->backendId, Cp932ToUtf8(w->text));
+    } else {
+        if (display::DisplayBackend* backend = BackendShowing(*w))
+            backend->SetCaption(w->top->backendId, Cp932ToUtf8(w->text));
+        NotifyAccess(AccessChange::Text, window);
     }
 }
 

@@ -1,6 +1,8 @@
-// Reporting visible changes to the trace observer.
+// Reporting visible changes to the trace observer, and the same to the accessibility observer.
 
 #include "platform/window/Trace.h"
+
+#include <optional>
 
 #include "platform/window/Window.h"
 
@@ -14,6 +16,22 @@ TraceObserver*& Observer()
     return observer;
 }
 
+// What the accessibility observer hears of the same changes.
+std::optional<AccessChange> AccessChangeOf(TraceKind kind)
+{
+    switch (kind) {
+    case TraceKind::Show: return AccessChange::Shown;
+    case TraceKind::Hide: return AccessChange::Hidden;
+    case TraceKind::Destroy: return AccessChange::Destroyed;
+    case TraceKind::Text: return AccessChange::Text;
+    case TraceKind::Enable: return AccessChange::Enabled;
+    case TraceKind::Visible: return AccessChange::Visible;
+    case TraceKind::Create:
+    case TraceKind::Font: break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void SetTraceObserver(TraceObserver* observer)
@@ -23,8 +41,12 @@ void SetTraceObserver(TraceObserver* observer)
 
 void TraceTop(const Window& top, TraceKind kind)
 {
+    if (!top.top)
+        return;
+    if (const auto change = AccessChangeOf(kind))
+        NotifyAccess(*change, top.handle);
     TraceObserver* observer = Observer();
-    if (!observer || !top.top)
+    if (!observer)
         return;
     TraceEvent e;
     e.kind = kind;
@@ -36,11 +58,15 @@ void TraceTop(const Window& top, TraceKind kind)
 
 void TraceControl(const Window& control, TraceKind kind, std::string_view text, bool on, int tenths)
 {
-    TraceObserver* observer = Observer();
-    if (!observer || !control.IsChild())
+    if (!control.IsChild())
         return;
     WindowPtr top = FindTopLevel(control.handle);
     if (!top || !top->top->traced)
+        return;
+    if (const auto change = AccessChangeOf(kind))
+        NotifyAccess(*change, control.handle);
+    TraceObserver* observer = Observer();
+    if (!observer)
         return;
     TraceEvent e;
     e.kind = kind;

@@ -19,6 +19,7 @@
 #include "platform/graphics/Region.h"
 #include "platform/graphics/Surface.h"
 #include "platform/runtime/HandleNumbers.h"
+#include "platform/window/Access.h"
 #include "platform/window/Trace.h"
 #include "platform/window/WindowSystem.h"
 
@@ -233,6 +234,9 @@ void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shi
 // Trace (Trace.cpp).
 void TraceTop(const Window& top, TraceKind kind);
 void TraceControl(const Window& control, TraceKind kind, std::string_view text = {}, bool on = false, int tenths = 0);
+
+// Accessibility (Access.cpp).
+void NotifyAccess(AccessChange change, HWND window = nullptr);
 
 // Dialogs (Dialog.cpp).
 WindowPtr FindDialog(HWND handle);  // the window if it is a dialog

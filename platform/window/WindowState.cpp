@@ -184,6 +184,12 @@ int GetWindowTextLength(HWND window)
     return static_cast<int>(SendMessage(window, WM_GETTEXTLENGTH, 0, 0));
 }
 
+BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text)
+{
+    HWND item = GetDlgItem(dialog, id);
+    return item ? SetWindowText(item, text) : FALSE;
+}
+
 BOOL GetClientRect(HWND window, RECT* out)
 {
     WindowPtr w = Find(window);

@@ -105,7 +105,7 @@ WindowManager::WindowManager()
 {
     m_pid = SpawnCommand({"openbox", "--sm-disable"});
     // Running once it names itself on the root window.
-    for (int tries = 0; tries < 250; ++tries) {
+    for (int tries = 0; tries < 1000; ++tries) {  // up to 20 s on a loaded machine
         if (RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos)
             return;
         usleep(20000);

@@ -1,0 +1,293 @@
+#include "platform/a11y/AccessTree.h"
+
+#include <algorithm>
+
+#include "platform/a11y/AccessText.h"
+#include "platform/a11y/AccessibleObject.h"
+#include "platform/api/User.h"
+#include "platform/window/WindowSystem.h"
+
+namespace plat::a11y {
+namespace {
+
+AccessTree* g_current = nullptr;
+std::string g_applicationName;
+
+AtkObject* UtilRoot()
+{
+    return g_current ? g_current->Root() : nullptr;
+}
+
+const gchar* ToolkitName() { return "bingo"; }
+const gchar* ToolkitVersion() { return "1.0"; }
+
+// ATK asks its AtkUtil class for the root and the toolkit; a program without a toolkit that
+// does so answers itself. The class's own event listener registry serves the bridge as it is.
+void InstallUtil()
+{
+    auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
+    util->get_root = UtilRoot;
+    util->get_toolkit_name = ToolkitName;
+    util->get_toolkit_version = ToolkitVersion;
+    g_type_class_unref(util);
+}
+
+bool IsTopLevel(HWND window)
+{
+    return window::TopLevelOf(window) == window;
+}
+
+}  // namespace
+
+AccessTree::AccessTree(const std::string& applicationName)
+{
+    g_applicationName = applicationName;
+    InstallUtil();
+    m_root = NewApplicationAccessible(g_applicationName.c_str());
+    g_current = this;
+    for (HWND top : window::TopLevelWindows())
+        if (IsWindowVisible(top))
+            m_shown.push_back(top);
+    m_focus = GetFocus();
+    m_active = GetActiveWindow();
+    window::SetAccessObserver(this);
+}
+
+AccessTree::~AccessTree()
+{
+    window::SetAccessObserver(nullptr);
+    for (auto& [window, object] : m_objects) {
+        MarkDefunct(object);
+        g_object_unref(object);
+    }
+    m_objects.clear();
+    g_current = nullptr;
+    g_object_unref(m_root);
+}
+
+AccessTree* AccessTree::Current()
+{
+    return g_current;
+}
+
+AtkObject* AccessTree::Lookup(HWND window) const
+{
+    const auto it = m_objects.find(window);
+    return it == m_objects.end() ? nullptr : it->second;
+}
+
+AtkObject* AccessTree::Ref(HWND window)
+{
+    if (AtkObject* object = Lookup(window))
+        return static_cast<AtkObject*>(g_object_ref(object));
+    if (!IsWindow(window))
+        return nullptr;
+    AtkObject* parent = m_root;
+    if (!IsTopLevel(window)) {
+        parent = Ref(GetParent(window));
+        if (!parent)
+            return nullptr;
+        g_object_unref(parent);  // kept alive by the map
+    }
+    AtkObject* object = NewWindowAccessible(window, parent);
+    m_objects.emplace(window, object);
+    m_texts[window] = AccessibleTextOf(window);
+    return static_cast<AtkObject*>(g_object_ref(object));
+}
+
+int AccessTree::IndexOfTopLevel(HWND window) const
+{
+    const auto it = std::find(m_shown.begin(), m_shown.end(), window);
+    return it == m_shown.end() ? -1 : static_cast<int>(it - m_shown.begin());
+}
+
+bool AccessTree::TakeInputPosted()
+{
+    const bool posted = m_inputPosted;
+    m_inputPosted = false;
+    return posted;
+}
+
+void AccessTree::OnAccessChange(const window::AccessEvent& event)
+{
+    using window::AccessChange;
+    switch (event.change) {
+    case AccessChange::Shown:
+        Shown(event.window);
+        break;
+    case AccessChange::Hidden:
+        Gone(event.window, false);
+        break;
+    case AccessChange::Destroyed:
+        Gone(event.window, true);
+        break;
+    case AccessChange::Text:
+        TextChanged(event.window);
+        break;
+    case AccessChange::Enabled:
+        if (AtkObject* object = Lookup(event.window)) {
+            const bool on = IsWindowEnabled(event.window) != FALSE;
+            atk_object_notify_state_change(object, ATK_STATE_ENABLED, on);
+            atk_object_notify_state_change(object, ATK_STATE_SENSITIVE, on);
+            if (window::AccessRoleOf(event.window) == window::AccessRole::PushButton)
+                atk_object_notify_state_change(object, ATK_STATE_FOCUSABLE, on);
+        }
+        break;
+    case AccessChange::Visible:
+        if (AtkObject* object = Lookup(event.window)) {
+            atk_object_notify_state_change(object, ATK_STATE_VISIBLE, IsWindowVisible(event.window) != FALSE);
+            atk_object_notify_state_change(object, ATK_STATE_SHOWING, IsWindowVisible(event.window) != FALSE);
+        }
+        break;
+    case AccessChange::Focus:
+        FocusMoved();
+        break;
+    case AccessChange::Active:
+        ActiveMoved();
+        break;
+    }
+}
+
+void AccessTree::Shown(HWND top)
+{
+    if (IndexOfTopLevel(top) >= 0)
+        return;
+    // Creation order, as the window system keeps its top-level windows.
+    const std::vector<HWND> all = window::TopLevelWindows();
+    const auto rank = [&all](HWND w) { return std::find(all.begin(), all.end(), w) - all.begin(); };
+    const auto at = std::find_if(m_shown.begin(), m_shown.end(), [&](HWND w) { return rank(w) > rank(top); });
+    const int index = static_cast<int>(at - m_shown.begin());
+    m_shown.insert(at, top);
+    AtkObject* object = Ref(top);
+    if (!object)
+        return;
+    UpdateDialogDescription(top);
+    atk_object_notify_state_change(object, ATK_STATE_VISIBLE, TRUE);
+    atk_object_notify_state_change(object, ATK_STATE_SHOWING, TRUE);
+    g_signal_emit_by_name(m_root, "children-changed::add", index, object);
+    g_signal_emit_by_name(object, "create");
+    g_object_unref(object);
+}
+
+void AccessTree::Gone(HWND top, bool destroyed)
+{
+    AtkObject* object = Lookup(top);
+    if (m_active == top) {
+        // Said now, while the window is still in the tree; what the window system activates
+        // next is told when it does.
+        m_active = nullptr;
+        if (object) {
+            atk_object_notify_state_change(object, ATK_STATE_ACTIVE, FALSE);
+            g_signal_emit_by_name(object, "deactivate");
+        }
+    }
+    if (const int index = IndexOfTopLevel(top); index >= 0) {
+        m_shown.erase(m_shown.begin() + index);
+        if (object) {
+            atk_object_notify_state_change(object, ATK_STATE_SHOWING, FALSE);
+            atk_object_notify_state_change(object, ATK_STATE_VISIBLE, FALSE);
+            g_signal_emit_by_name(m_root, "children-changed::remove", index, object);
+        }
+    }
+    if (!destroyed)
+        return;
+    if (object)
+        g_signal_emit_by_name(object, "destroy");
+    if (m_focus && window::TopLevelOf(m_focus) == top)
+        m_focus = nullptr;
+    // The window's controls go with it; so does any object whose window went on its own.
+    for (auto it = m_objects.begin(); it != m_objects.end();) {
+        const HWND w = it->first;
+        if (w == top || window::TopLevelOf(w) == top || !IsWindow(w)) {
+            MarkDefunct(it->second);
+            g_object_unref(it->second);
+            m_texts.erase(w);
+            it = m_objects.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void AccessTree::TextChanged(HWND window)
+{
+    AtkObject* object = Lookup(window);
+    if (!object)
+        return;
+    std::string& old = m_texts[window];
+    std::string text = AccessibleTextOf(window);
+    if (text == old)
+        return;
+    atk_object_set_name(object, text.c_str());
+    if (!IsTopLevel(window)) {
+        const auto length = [](const std::string& s) { return static_cast<gint>(g_utf8_strlen(s.c_str(), -1)); };
+        if (!old.empty())
+            g_signal_emit_by_name(object, "text-remove", 0, length(old), old.c_str());
+        old = text;
+        if (!text.empty())
+            g_signal_emit_by_name(object, "text-insert", 0, length(text), text.c_str());
+        UpdateDialogDescription(window::TopLevelOf(window));
+    } else {
+        old = text;
+    }
+}
+
+void AccessTree::FocusMoved()
+{
+    const HWND focus = GetFocus();
+    if (focus == m_focus)
+        return;
+    if (AtkObject* old = Lookup(m_focus))
+        atk_object_notify_state_change(old, ATK_STATE_FOCUSED, FALSE);
+    m_focus = focus;
+    // Focus inside a window that is not shown yet is told when it is (its activation).
+    if (focus && IndexOfTopLevel(window::TopLevelOf(focus)) >= 0)
+        if (AtkObject* object = Ref(focus)) {
+            atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+            g_object_unref(object);
+        }
+}
+
+void AccessTree::ActiveMoved()
+{
+    HWND active = GetActiveWindow();
+    if (active && IndexOfTopLevel(active) < 0)
+        active = nullptr;
+    if (active == m_active)
+        return;
+    if (AtkObject* old = Lookup(m_active)) {
+        atk_object_notify_state_change(old, ATK_STATE_ACTIVE, FALSE);
+        g_signal_emit_by_name(old, "deactivate");
+    }
+    m_active = active;
+    if (AtkObject* object = active ? Ref(active) : nullptr) {
+        atk_object_notify_state_change(object, ATK_STATE_ACTIVE, TRUE);
+        g_signal_emit_by_name(object, "activate");
+        g_object_unref(object);
+    }
+}
+
+// A popup says what it shows in its description, which a screen reader reads out with the
+// dialog's name when the dialog takes the focus.
+void AccessTree::UpdateDialogDescription(HWND top)
+{
+    AtkObject* object = Lookup(top);
+    if (!object || window::AccessRoleOf(top) != window::AccessRole::Dialog)
+        return;
+    std::string description;
+    for (HWND c = GetWindow(top, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (window::AccessRoleOf(c) != window::AccessRole::Label || !IsWindowVisible(c))
+            continue;
+        const std::string text = AccessibleTextOf(c);
+        if (text.empty())
+            continue;
+        if (!description.empty())
+            description += '\n';
+        description += text;
+    }
+    const char* current = atk_object_get_description(object);
+    if (description != (current ? current : ""))
+        atk_object_set_description(object, description.c_str());
+}
+
+}  // namespace plat::a11y

@@ -1,0 +1,63 @@
+// The program's windows as a tree of accessible objects: the application at the root, its
+// shown top-level windows in the order they were made, each with its controls in Z order
+// (a dialog's template order). Objects are made when assistive technology first asks for
+// them, and each change the window system reports becomes the event a screen reader expects:
+// focus and activation moves, text and state changes, windows shown and closed.
+//
+// One tree at a time; it lives on the program's thread, and every call comes from there.
+#pragma once
+
+#include <atk/atk.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/api/Types.h"
+#include "platform/window/Access.h"
+
+namespace plat::a11y {
+
+class AccessTree final : public window::AccessObserver {
+public:
+    // Names the application (as the desktop lists it), takes over ATK's root and starts
+    // observing the window system.
+    explicit AccessTree(const std::string& applicationName);
+    ~AccessTree() override;
+    AccessTree(const AccessTree&) = delete;
+    AccessTree& operator=(const AccessTree&) = delete;
+
+    static AccessTree* Current();
+
+    AtkObject* Root() const { return m_root; }
+    // A new reference to the window's object, made on first use.
+    AtkObject* Ref(HWND window);
+    // The window's object if it was made; not a new reference.
+    AtkObject* Lookup(HWND window) const;
+    const std::vector<HWND>& ShownTopLevels() const { return m_shown; }
+    int IndexOfTopLevel(HWND window) const;
+
+    // A press action posted input since the last call: the waiting message loop must run.
+    void NoteInputPosted() { m_inputPosted = true; }
+    bool TakeInputPosted();
+
+    void OnAccessChange(const window::AccessEvent& event) override;
+
+private:
+    void Shown(HWND top);
+    void Gone(HWND top, bool destroyed);
+    void TextChanged(HWND window);
+    void FocusMoved();
+    void ActiveMoved();
+    void UpdateDialogDescription(HWND top);
+
+    AtkObject* m_root = nullptr;
+    std::unordered_map<HWND, AtkObject*> m_objects;  // owned references
+    std::unordered_map<HWND, std::string> m_texts;   // the text last announced, per object
+    std::vector<HWND> m_shown;                       // the root's children
+    HWND m_focus = nullptr;
+    HWND m_active = nullptr;
+    bool m_inputPosted = false;
+};
+
+}  // namespace plat::a11y

@@ -1,0 +1,24 @@
+// The desktop program on the accessibility bus: the window tree (AccessTree.h) published
+// through the ATK bridge, whose D-Bus traffic the SDL backend's waits serve on the program's
+// thread (MainContextPump.h, platform/sdl/WaitCompanion.h).
+//
+// Optional by design: with no session or accessibility bus, or with assistive technology
+// switched off (NO_AT_BRIDGE=1, GTK_A11Y=none, as toolkits have it), Start() returns nullptr
+// and the program runs exactly as without it, saying nothing.
+#pragma once
+
+#include <memory>
+
+namespace plat::a11y {
+
+class DesktopAccessibility {
+public:
+    virtual ~DesktopAccessibility() = default;
+    // Start after the backend is installed and before the first window is made.
+    static std::unique_ptr<DesktopAccessibility> Start();
+};
+
+// Whether the environment lets the bridge start: a bus to reach and nothing switching it off.
+bool AccessibilityWanted();
+
+}  // namespace plat::a11y

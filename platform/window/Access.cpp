@@ -1,0 +1,92 @@
+// Reporting changes to the accessibility observer, and the clicks assistive technology asks for.
+
+#include "platform/window/Access.h"
+
+#include "platform/window/Window.h"
+
+namespace plat::window {
+
+namespace {
+
+AccessObserver*& Observer()
+{
+    static AccessObserver* observer = nullptr;
+    return observer;
+}
+
+// Every window from the control up to its top-level one is enabled and shown.
+bool TakesClicksNow(const Window& control)
+{
+    if (control.destroying || !IsEffectivelyVisible(control))
+        return false;
+    for (const Window* w = &control; w; w = w->IsChild() ? Find(w->parent).Get() : nullptr)
+        if (w->destroying || !w->Enabled())
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void SetAccessObserver(AccessObserver* observer)
+{
+    Observer() = observer;
+}
+
+void NotifyAccess(AccessChange change, HWND window)
+{
+    if (AccessObserver* observer = Observer())
+        observer->OnAccessChange(AccessEvent{change, window});
+}
+
+AccessRole AccessRoleOf(HWND window)
+{
+    WindowPtr w = Find(window);
+    if (!w)
+        return AccessRole::Other;
+    if (!w->IsChild())
+        return w->dialog && w->owner ? AccessRole::Dialog : AccessRole::Window;
+    switch (w->kind) {
+    case ControlKind::Button: {
+        const DWORD type = w->style & BS_TYPEMASK;
+        return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ? AccessRole::PushButton : AccessRole::Other;
+    }
+    case ControlKind::Static:
+        return AccessRole::Label;
+    default:
+        return AccessRole::Other;
+    }
+}
+
+bool IsDefaultButton(HWND button)
+{
+    WindowPtr w = Find(button);
+    return w && w->kind == ControlKind::Button && (w->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+bool IsPressable(HWND control)
+{
+    WindowPtr w = Find(control);
+    if (!w || !w->IsChild())
+        return false;
+    return AccessRoleOf(control) == AccessRole::PushButton ||
+           (w->kind == ControlKind::Static && (w->style & SS_NOTIFY) != 0);
+}
+
+bool PressControl(HWND control)
+{
+    WindowPtr w = Find(control);
+    if (!w || !IsPressable(control) || !TakesClicksNow(*w))
+        return false;
+    if (w->kind == ControlKind::Button) {
+        PostInput(control, BM_CLICK, 0, 0, false);
+        return true;
+    }
+    // A label reports its click on the press; the release completes the click as the
+    // mouse would, and is dropped if the click took the label away.
+    const LPARAM centre = MAKELPARAM(w->Width() / 2, w->Height() / 2);
+    PostInput(control, WM_LBUTTONDOWN, MK_LBUTTON, centre, false);
+    PostInput(control, WM_LBUTTONUP, 0, centre, false);
+    return true;
+}
+
+}  // namespace plat::window

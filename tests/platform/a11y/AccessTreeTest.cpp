@@ -1,0 +1,294 @@
+// The accessible tree over headless windows, read through ATK as the bridge reads it: roles,
+// names, states, the events each change gives, and the press action, which acts only where a
+// user's click could.
+
+#include <atk/atk.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/a11y/AccessText.h"
+#include "platform/a11y/AccessTree.h"
+#include "platform/window/Access.h"
+#include "tests/platform/window/TestDialogProc.h"
+#include "tests/platform/window/TestDialogs.h"
+#include "tests/support/HeadlessHarness.h"
+
+namespace bingo::test {
+namespace {
+
+using plat::a11y::AccessTree;
+
+TEST(AccessibleText, IsTheTextAsAnnounced)
+{
+    struct Case {
+        const char* cp932;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {" 7", "7"},                                           // a drawn number's padding
+        {"42", "42"},
+        {"\r\n\x83\x8A\x81\x5B\x83\x60", "\xE3\x83\xAA\xE3\x83\xBC\xE3\x83\x81"},  // "\r\nリーチ"
+        {"\x8E" "c" "\x82\xE8 9\x96\x87", "\xE6\xAE\x8B\xE3\x82\x8A 9\xE6\x9E\x9A"},  // 残り 9枚 keeps its inner space
+        {"A\r\nB\rC\nD", "A\nB\nC\nD"},
+        {"  \r\n ", ""},
+        {"\x81", "\xEF\xBF\xBD"},                              // a lone lead byte: U+FFFD, no crash
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::a11y::AccessibleText(c.cp932), c.utf8) << c.cp932;
+}
+
+// Owned references, released at the end of the test.
+struct Ref {
+    AtkObject* object = nullptr;
+    explicit Ref(AtkObject* o) : object(o) {}
+    ~Ref() { if (object) g_object_unref(object); }
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+};
+
+bool Has(AtkObject* object, AtkStateType state)
+{
+    AtkStateSet* set = atk_object_ref_state_set(object);
+    const bool has = atk_state_set_contains_state(set, state);
+    g_object_unref(set);
+    return has;
+}
+
+std::string Name(AtkObject* object)
+{
+    const char* name = atk_object_get_name(object);
+    return name ? name : "";
+}
+
+// Records the signals the bridge listens to, with what each says.
+struct Recorder {
+    std::vector<std::string> events;
+
+    static void State(AtkObject* object, const gchar* name, gboolean on, Recorder* self)
+    {
+        self->events.push_back(std::string("state:") + name + (on ? "+" : "-") + ":" + Name(object));
+    }
+    static void Insert(AtkObject*, gint, gint, const gchar* text, Recorder* self)
+    {
+        self->events.push_back(std::string("insert:") + text);
+    }
+    static void Children(AtkObject*, guint index, gpointer child, Recorder* self)
+    {
+        self->events.push_back("children:" + std::to_string(index) + ":" + Name(ATK_OBJECT(child)));
+    }
+    static void Window(AtkObject* object, Recorder* self)
+    {
+        self->events.push_back("window:" + Name(object));
+    }
+
+    void Watch(AtkObject* object)
+    {
+        g_signal_connect(object, "state-change", G_CALLBACK(State), this);
+        if (ATK_IS_TEXT(object))
+            g_signal_connect(object, "text-insert", G_CALLBACK(Insert), this);
+        g_signal_connect(object, "children-changed::add", G_CALLBACK(Children), this);
+        if (ATK_IS_WINDOW(object))
+            g_signal_connect(object, "activate", G_CALLBACK(Window), this);
+    }
+    void Unwatch(AtkObject* object) { g_signal_handlers_disconnect_by_data(object, this); }
+    bool Saw(const std::string& event) const
+    {
+        return std::find(events.begin(), events.end(), event) != events.end();
+    }
+};
+
+class AccessTreeTest : public HeadlessHarness {
+protected:
+    void SetUp() override
+    {
+        HeadlessHarness::SetUp();
+        AddDialog(IDD_KEYS, kKeysDialog);
+        AddDialog(IDD_POPUP, kPopupDialog);
+    }
+
+    AccessTree m_tree{"caller"};
+};
+
+TEST_F(AccessTreeTest, ReadsTheWindowsAsTheBridgeDoes)
+{
+    DialogScript script;
+    Then([&] {
+        AtkObject* root = atk_get_root();
+        ASSERT_EQ(root, m_tree.Root());
+        EXPECT_EQ(Name(root), "caller");
+        EXPECT_EQ(atk_object_get_role(root), ATK_ROLE_APPLICATION);
+        ASSERT_EQ(atk_object_get_n_accessible_children(root), 1);
+        Ref frame(atk_object_ref_accessible_child(root, 0));
+        EXPECT_EQ(atk_object_get_role(frame.object), ATK_ROLE_FRAME);
+        EXPECT_EQ(Name(frame.object), "Keys");
+        EXPECT_TRUE(Has(frame.object, ATK_STATE_ACTIVE));
+        EXPECT_EQ(atk_object_get_parent(frame.object), root);
+
+        struct Child {
+            const char* name;
+            AtkRole role;
+            bool sensitive, focusable, focused, isDefault;
+            int actions;
+        };
+        const Child expected[] = {
+            {"First", ATK_ROLE_PUSH_BUTTON, true, true, true, false, 1},
+            {"Second", ATK_ROLE_PUSH_BUTTON, false, false, false, false, 1},
+            {"Third", ATK_ROLE_PUSH_BUTTON, true, true, false, true, 1},
+            {"Label", ATK_ROLE_LABEL, true, false, false, false, 0},
+            {"OK", ATK_ROLE_PUSH_BUTTON, true, true, false, false, 1},
+        };
+        ASSERT_EQ(atk_object_get_n_accessible_children(frame.object), 5);
+        for (int i = 0; i < 5; ++i) {
+            const Child& e = expected[i];
+            SCOPED_TRACE(e.name);
+            Ref child(atk_object_ref_accessible_child(frame.object, i));
+            EXPECT_EQ(Name(child.object), e.name);
+            EXPECT_EQ(atk_object_get_role(child.object), e.role);
+            EXPECT_EQ(atk_object_get_index_in_parent(child.object), i);
+            EXPECT_EQ(atk_object_get_parent(child.object), frame.object);
+            EXPECT_EQ(Has(child.object, ATK_STATE_SENSITIVE), e.sensitive);
+            EXPECT_EQ(Has(child.object, ATK_STATE_ENABLED), e.sensitive);
+            EXPECT_EQ(Has(child.object, ATK_STATE_FOCUSABLE), e.focusable);
+            EXPECT_EQ(Has(child.object, ATK_STATE_FOCUSED), e.focused);
+            EXPECT_EQ(Has(child.object, ATK_STATE_DEFAULT), e.isDefault);
+            EXPECT_TRUE(Has(child.object, ATK_STATE_SHOWING));
+            EXPECT_EQ(atk_action_get_n_actions(ATK_ACTION(child.object)), e.actions);
+            gchar* text = atk_text_get_text(ATK_TEXT(child.object), 0, -1);
+            EXPECT_STREQ(text, e.name);
+            g_free(text);
+        }
+    });
+    Then([&] { Key(VK_ESCAPE); });
+    RunScripted(IDD_KEYS, script);
+    EXPECT_EQ(atk_object_get_n_accessible_children(m_tree.Root()), 0) << "a closed window leaves the tree";
+}
+
+// Each change a user could hear about is a signal on the object that changed.
+TEST_F(AccessTreeTest, ChangesBecomeTheEventsAScreenReaderExpects)
+{
+    DialogScript outer, popup;
+    Recorder recorder;
+    std::unique_ptr<Ref> frame;
+    std::vector<AtkObject*> watched;
+    outer.onCommand = [&](HWND h, int id) {
+        if (id != IDC_THIRD)
+            return false;
+        RunScripted(IDD_POPUP, popup, h);
+        return true;
+    };
+    popup.onInit = [](HWND h) { SetDlgItemText(h, IDC_LABEL, " 7"); };
+    Then([&] {
+        recorder.Watch(m_tree.Root());
+        frame = std::make_unique<Ref>(atk_object_ref_accessible_child(m_tree.Root(), 0));
+        for (int i = 0; i < 5; ++i) {
+            AtkObject* child = atk_object_ref_accessible_child(frame->object, i);
+            recorder.Watch(child);
+            watched.push_back(child);
+        }
+        recorder.Watch(frame->object);
+        Key(VK_TAB);  // First -> Third (Second is disabled)
+    });
+    Then([&] {
+        EXPECT_TRUE(recorder.Saw("state:focused-:First"));
+        EXPECT_TRUE(recorder.Saw("state:focused+:Third"));
+        SetDlgItemText(outer.dialog, IDC_LABEL, "\x8E" "c" "\x82\xE8 9\x96\x87");
+        EXPECT_TRUE(recorder.Saw("insert:\xE6\xAE\x8B\xE3\x82\x8A 9\xE6\x9E\x9A"));
+        EXPECT_EQ(Name(watched[3]), "\xE6\xAE\x8B\xE3\x82\x8A 9\xE6\x9E\x9A");
+        EnableWindow(GetDlgItem(outer.dialog, IDC_SECOND), TRUE);
+        EXPECT_TRUE(recorder.Saw("state:sensitive+:Second"));
+        EXPECT_TRUE(recorder.Saw("state:focusable+:Second"));
+        recorder.events.clear();
+        // The popup opens over its owner, which the popup then stands for.
+        EXPECT_TRUE(plat::window::PressControl(GetDlgItem(outer.dialog, IDC_THIRD)));
+    });
+    Then([&] {
+        EXPECT_TRUE(recorder.Saw("children:1:Popup"));
+        EXPECT_TRUE(recorder.Saw("state:active-:Keys"));
+        ASSERT_EQ(atk_object_get_n_accessible_children(m_tree.Root()), 2);
+        Ref dialog(atk_object_ref_accessible_child(m_tree.Root(), 1));
+        EXPECT_EQ(atk_object_get_role(dialog.object), ATK_ROLE_DIALOG);
+        EXPECT_STREQ(atk_object_get_description(dialog.object), "7") << "what a screen reader reads out";
+        EXPECT_TRUE(Has(dialog.object, ATK_STATE_ACTIVE));
+        EXPECT_TRUE(Has(dialog.object, ATK_STATE_MODAL));
+        EXPECT_FALSE(Has(frame->object, ATK_STATE_SENSITIVE)) << "the owner of a modal popup";
+        Key(VK_ESCAPE);
+    });
+    Then([&] {
+        EXPECT_EQ(atk_object_get_n_accessible_children(m_tree.Root()), 1);
+        EXPECT_TRUE(recorder.Saw("window:Keys")) << "the owner is activated again";
+        Key(VK_ESCAPE);
+    });
+    RunScripted(IDD_KEYS, outer);
+    EXPECT_EQ(StepsLeft(), 0u);
+    for (AtkObject* child : watched) {
+        EXPECT_TRUE(Has(child, ATK_STATE_DEFUNCT));
+        recorder.Unwatch(child);
+        g_object_unref(child);
+    }
+    recorder.Unwatch(frame->object);
+    recorder.Unwatch(m_tree.Root());
+}
+
+// The press action is a click by the user: refused where a click could not land, queued as
+// input, and dropped when taken if the control or its window can no longer take it.
+TEST_F(AccessTreeTest, PressesActOnlyWhereAClickCould)
+{
+    struct Case {
+        const char* name;
+        int id;
+        bool disableAfterPress;  // between the press and the loop taking it
+        bool accepted;
+        int commands;
+    };
+    const Case cases[] = {
+        {"enabled button", IDC_FIRST, false, true, 1},
+        {"disabled button", IDC_SECOND, false, false, 0},
+        {"disabled before taken", IDC_FIRST, true, true, 0},
+        {"label without SS_NOTIFY", IDC_LABEL, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScript script;
+        bool accepted = false;
+        Then([&] {
+            Ref frame(atk_object_ref_accessible_child(m_tree.Root(), 0));
+            Ref control(atk_object_ref_accessible_child(frame.object,
+                c.id == IDC_FIRST ? 0 : c.id == IDC_SECOND ? 1 : 3));
+            accepted = atk_action_do_action(ATK_ACTION(control.object), 0);
+            EXPECT_EQ(m_tree.TakeInputPosted(), accepted);
+            if (c.disableAfterPress)
+                EnableWindow(GetDlgItem(script.dialog, c.id), FALSE);
+        });
+        Then([&] { Key(VK_ESCAPE); });
+        RunScripted(IDD_KEYS, script);
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(script.CountOf(c.id), c.commands);
+    }
+
+    // A popup's notifying label takes the click, and its owner's buttons take none meanwhile.
+    DialogScript outer, popup;
+    bool ownerPress = true;
+    outer.onCommand = [&](HWND h, int id) {
+        if (id != IDC_FIRST)
+            return false;
+        RunScripted(IDD_POPUP, popup, h);
+        return true;
+    };
+    Then([&] { ASSERT_TRUE(plat::window::PressControl(GetDlgItem(outer.dialog, IDC_FIRST))); });
+    Then([&] {
+        ownerPress = plat::window::PressControl(GetDlgItem(outer.dialog, IDC_THIRD));
+        EXPECT_TRUE(plat::window::PressControl(GetDlgItem(popup.dialog, IDC_LABEL)));
+    });
+    Then([&] { Key(VK_ESCAPE); });
+    RunScripted(IDD_KEYS, outer);
+    EXPECT_FALSE(ownerPress);
+    EXPECT_EQ(outer.CountOf(IDC_THIRD), 0);
+    EXPECT_EQ(popup.CountOf(IDC_LABEL), 1);
+    EXPECT_EQ(StepsLeft(), 0u);
+}
+
+}  // namespace
+}  // namespace bingo::test
