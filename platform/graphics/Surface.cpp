@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <utility>
 
 namespace plat::gfx {
@@ -16,6 +17,8 @@ namespace {
 // allocation that large comes from the kernel a page at a time, each page faulted in on first
 // write. A buffer taken from here holds an earlier surface's pixels; a new surface writes its
 // colour over them before anyone reads them (see m_readyRows).
+// No lock: the platform runs on one thread, the one that entered the framework, and so does
+// every surface made or freed.
 class SpareBuffers {
 public:
     static constexpr std::size_t kMinCount = 16 * 1024;  // 64 KB; smaller ones are cheap to allocate
@@ -26,7 +29,6 @@ public:
     std::unique_ptr<std::uint32_t[]> Take(std::size_t count)
     {
         if (count >= kMinCount && !s_closed) {
-            std::lock_guard lock(m_mutex);
             for (Slot& slot : m_slots) {
                 if (slot.count == count && slot.pixels) {
                     slot.count = 0;
@@ -41,7 +43,6 @@ public:
     {
         if (count < kMinCount || s_closed)
             return;
-        std::lock_guard lock(m_mutex);
         // The newest buffer replaces the one given longest ago.
         std::rotate(m_slots.rbegin(), m_slots.rbegin() + 1, m_slots.rend());
         m_slots[0] = Slot{std::move(pixels), count};
@@ -54,7 +55,6 @@ private:
     };
     // Surfaces that outlive this object at exit (statics of other files) free their own pixels.
     static inline bool s_closed = false;
-    std::mutex m_mutex;
     std::array<Slot, 2> m_slots{};
 };
 
@@ -174,6 +174,7 @@ void Surface::WriteRows(int bottom) const
         m_readyRows = bottom;
     }
     m_bandBottom = m_readyRows;
+    CheckRows();
 }
 
 void Surface::PrepareOverwrite(const RECT& r)
@@ -197,6 +198,22 @@ void Surface::PrepareOverwrite(const RECT& r)
         m_readyRows = m_bandBottom;
         m_bandRight = 0;
     }
+    CheckRows();
+}
+
+// Debug builds check the lazily written rows' bookkeeping wherever it changes: a wrong band
+// would show an earlier surface's pixels, or lose drawn ones, much later.
+void Surface::CheckRows() const
+{
+#ifndef NDEBUG
+    const bool ordered = 0 <= m_readyRows && m_readyRows <= m_bandBottom && m_bandBottom <= m_height;
+    const bool band = m_bandBottom == m_readyRows ? m_bandRight == 0 : 0 < m_bandRight && m_bandRight < m_width;
+    if (!ordered || !band) {
+        std::fprintf(stderr, "surface: ready rows %d, band to row %d and column %d, in %d x %d\n", m_readyRows,
+            m_bandBottom, m_bandRight, m_width, m_height);
+        std::abort();
+    }
+#endif
 }
 
 std::uint32_t Surface::Pixel(int x, int y) const
@@ -235,6 +252,7 @@ void Surface::Fill(const RECT& rect, std::uint32_t argb)
         m_readyRows = m_bandBottom = top;
         m_bandRight = 0;
         m_restColour = argb;
+        CheckRows();
     } else {
         std::uint32_t* pixels = PixelsToOverwrite(RECT{left, top, right, bottom});
         for (int y = top; y < bottom; ++y)

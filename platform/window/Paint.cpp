@@ -40,7 +40,7 @@ public:
 
 HDC MakeDC(Window& w, const gfx::Region& clipInTop)
 {
-    Window* top = FindTopLevel(w.handle);
+    WindowPtr top = FindTopLevel(w.handle);
     if (!top || !top->top->surface)
         return nullptr;
     HDC dc = gfx::CreateSurfaceDC(*top->top->surface, OriginInTop(w), clipInTop);
@@ -51,7 +51,7 @@ HDC MakeDC(Window& w, const gfx::Region& clipInTop)
 
 HWND FindUnpainted(HWND handle)
 {
-    Window* w = Find(handle);
+    WindowPtr w = Find(handle);
     if (!w || !w->Visible())
         return nullptr;
     if (!w->update.IsEmpty())
@@ -96,7 +96,7 @@ void InvalidateWindow(Window& w, const RECT* rect, bool erase)
     if (w.style & WS_CLIPCHILDREN)
         return;
     for (HWND c : w.children) {
-        Window* cw = Find(c);
+        WindowPtr cw = Find(c);
         if (!cw || !cw->Visible())
             continue;
         RECT cr{r.left - cw->rect.left, r.top - cw->rect.top, r.right - cw->rect.left, r.bottom - cw->rect.top};
@@ -122,20 +122,21 @@ void PresentAll()
     if (!s.backend)
         return;
     for (HWND t : s.topLevels) {
-        Window* w = Find(t);
-        if (!w || !w->Visible() || w->top->backend != s.backend || !w->top->backendId || !w->top->surface)
+        WindowPtr w = Find(t);
+        display::DisplayBackend* backend = w ? BackendShowing(*w) : nullptr;
+        if (!backend || !w->Visible() || !w->top->surface)
             continue;
         if (w->top->surface->Damage().IsEmpty())
             continue;
         gfx::Region damage = w->top->surface->TakeDamage();
         const std::vector<RECT> rects = damage.Rects();
-        s.backend->Present(w->top->backendId, w->top->surface->View(), rects);
+        backend->Present(w->top->backendId, w->top->surface->View(), rects);
     }
 }
 
 HDC GetWindowDCFor(HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return nullptr;
     return MakeDC(*w, VisibleRegionInTop(*w, false));
@@ -173,11 +174,11 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
 {
     if (!window) {
         for (HWND t : State().topLevels)
-            if (Window* w = Find(t))
+            if (WindowPtr w = Find(t))
                 InvalidateWindow(*w, nullptr, erase != FALSE);
         return TRUE;
     }
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return FALSE;
     InvalidateWindow(*w, rect, erase != FALSE);
@@ -186,7 +187,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
 
 BOOL ValidateRect(HWND window, const RECT* rect)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return FALSE;
     if (rect) {
@@ -201,7 +202,7 @@ BOOL ValidateRect(HWND window, const RECT* rect)
 
 BOOL UpdateWindow(HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return FALSE;
     if (!w->update.IsEmpty() && w->Visible()) {
@@ -219,7 +220,7 @@ BOOL UpdateWindow(HWND window)
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w || !paint)
         return nullptr;
     plat::gfx::Region update = std::move(w->update);
@@ -249,8 +250,7 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint)
 
 int SetWindowRgn(HWND window, HRGN region, BOOL redraw)
 {
-    WindowSystemState& s = State();
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return 0;
     plat::gfx::Region* shape = region ? plat::gfx::RegionFromHandle(region) : nullptr;
@@ -260,12 +260,12 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw)
     w->windowRgn = region;
     if (old && old != region)
         DeleteObject(old);
-    if (w->top && w->top->backend == s.backend && s.backend && w->top->backendId) {
+    if (plat::display::DisplayBackend* backend = BackendShowing(*w)) {
         if (shape) {
             const std::vector<RECT> rects = shape->Rects();
-            s.backend->SetShape(w->top->backendId, std::span<const RECT>(rects));
+            backend->SetShape(w->top->backendId, std::span<const RECT>(rects));
         } else {
-            s.backend->SetShape(w->top->backendId, std::nullopt);
+            backend->SetShape(w->top->backendId, std::nullopt);
         }
     }
     if (redraw)
