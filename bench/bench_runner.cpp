@@ -9,10 +9,10 @@
 #include "app/res/resource.h"
 #include "platform/framework/Afx.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/runner/Script.h"
-#include "platform/headless/runner/ScriptPlayer.h"
-#include "platform/headless/runner/TraceJson.h"
-#include "platform/headless/runner/TraceWriter.h"
+#include "platform/entry/runner/Script.h"
+#include "platform/entry/runner/ScriptPlayer.h"
+#include "platform/entry/runner/TraceJson.h"
+#include "platform/entry/runner/TraceWriter.h"
 #include "platform/window/WindowSystem.h"
 
 namespace {

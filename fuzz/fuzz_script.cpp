@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "platform/headless/runner/Script.h"
+#include "platform/entry/runner/Script.h"
 
 namespace {
 

@@ -2,8 +2,10 @@
 // hex escape can swallow a following character.
 #pragma once
 
+#include "platform/api/Faces.h"
+
 // "HG創英角ﾎﾟｯﾌﾟ体": the display face of the big number, the title messages and the popup.
-#define FACE_DISPLAY "\x48\x47\x91\x6E\x89\x70\x8A\x70\xCE\xDF\xAF\xCC\xDF\x91\xCC"
+#define FACE_DISPLAY FACE_NAME_DISPLAY
 #define FACE_ARIAL "Arial"
 
 // Title messages.

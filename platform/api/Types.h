@@ -128,6 +128,12 @@ constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_SETICON = 0x0080;
 constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 constexpr UINT WM_KEYDOWN = 0x0100;
+// A key message's lParam: bit 30, the key was down before (an auto-repeat, and every key up);
+// bit 31, the key is being released.
+constexpr LPARAM KEY_WAS_DOWN = LPARAM{1} << 30;
+constexpr LPARAM KEY_RELEASED = LPARAM{1} << 31;
+// GetKeyState's high bit: the key is down.
+constexpr short KEY_STATE_DOWN = static_cast<short>(0x8000);
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
@@ -161,6 +167,8 @@ constexpr UINT BM_SETSTYLE = 0x00F4;
 constexpr UINT BM_CLICK = 0x00F5;
 // Dialog messages.
 constexpr UINT DM_GETDEFID = WM_USER + 0;
+// DM_GETDEFID's answer carries this in its high word when the dialog has a default button.
+constexpr WORD DC_HASDEFID = 0x534B;
 constexpr UINT DM_SETDEFID = WM_USER + 1;
 
 // WM_GETDLGCODE results.

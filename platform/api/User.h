@@ -83,6 +83,7 @@ constexpr UINT GW_HWNDPREV = 3;
 constexpr UINT GW_OWNER = 4;
 constexpr UINT GW_CHILD = 5;  // the first child
 BOOL IsChild(HWND parent, HWND window);
+BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND window);
 LONG GetWindowLong(HWND window, int index);  // GWL_STYLE, GWL_EXSTYLE, GWL_ID
@@ -102,14 +103,11 @@ INT_PTR GetWindowLongPtr(HWND window, int index);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last);
-BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 void PostQuitMessage(int exitCode);
 // The state of a key as of the message last taken from the queue (high bit set: down).
 short GetKeyState(int virtualKey);
-constexpr UINT PM_NOREMOVE = 0;
-constexpr UINT PM_REMOVE = 1;
 
 // State.
 BOOL EnableWindow(HWND window, BOOL enable);
@@ -118,8 +116,6 @@ BOOL ShowWindow(HWND window, int command);
 BOOL IsWindowVisible(HWND window);
 BOOL IsIconic(HWND window);
 BOOL SetWindowText(HWND window, LPCSTR text);
-BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
-LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 int GetWindowText(HWND window, LPSTR out, int size);
 int GetWindowTextLength(HWND window);
 BOOL GetClientRect(HWND window, RECT* out);
@@ -155,7 +151,6 @@ void SetMainWindow(HWND window);
 // destroyed, and EndDialog's result returned (-1 when no dialog could be made). A NULL owner
 // means the application's main window (SetMainWindow). Nested calls nest.
 INT_PTR DialogBoxParam(HINSTANCE module, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
-HWND CreateDialogParam(HINSTANCE module, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
 // The same from a template in memory rather than a resource (the dialog has no template ID).
 INT_PTR DialogBoxIndirectParam(HINSTANCE module, const DialogTemplate* tmpl, HWND owner, DLGPROC proc,
     LPARAM param);
@@ -166,7 +161,6 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
-BOOL MapDialogRect(HWND dialog, RECT* rect);
 
 // Sleep lives with the window system because it presents and queues input (platform/api/Kernel.h).
 #include "platform/api/Kernel.h"

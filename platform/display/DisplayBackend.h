@@ -1,6 +1,7 @@
 // The one interface between the window system and whatever shows its pixels. A backend only
 // moves finished pixels to a screen and brings input back; all drawing happens in the graphics
-// layer. Backends: platform/sdl/ (real desktop windows) and platform/headless/ (in memory).
+// layer. Backends: platform/sdl/ (real desktop windows) and platform/headless/ (in memory);
+// the programs' entries (platform/entry/) choose one by name.
 #pragma once
 
 #include <cstdint>
@@ -100,10 +101,5 @@ public:
     // Blocks for the given milliseconds of the process clock, delivering input meanwhile.
     virtual void Sleep(std::uint32_t milliseconds, InputSink& sink) = 0;
 };
-
-// Backends are chosen by name, never by silent fallback: "sdl" or "headless".
-// Returns nullptr, with the reason in *error when error is not null, for an unknown name or a
-// backend that cannot start (no display to open).
-std::unique_ptr<DisplayBackend> CreateBackend(std::string_view name, std::string* error = nullptr);
 
 }  // namespace plat::display

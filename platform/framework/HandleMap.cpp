@@ -92,16 +92,6 @@ void AddTemporary(const std::type_info* kind, const void* handle, std::unique_pt
     Maps().temporaries[{kind, handle}] = Temporary{std::move(object), release};
 }
 
-void ForgetTemporary(const std::type_info* kind, const void* handle)
-{
-    auto& map = Maps().temporaries;
-    auto it = map.find({kind, handle});
-    if (it != map.end()) {
-        it->second.release(it->second.object.get());
-        map.erase(it);
-    }
-}
-
 void DeleteTempObjects()
 {
     // Moved out first: a wrapper's destructor may itself ask for temporaries.

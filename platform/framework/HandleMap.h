@@ -48,7 +48,6 @@ void ForgetDeadWindows();
 using ReleaseFn = void (*)(CObject*);
 CObject* FindTemporary(const std::type_info* kind, const void* handle);
 void AddTemporary(const std::type_info* kind, const void* handle, std::unique_ptr<CObject> object, ReleaseFn release);
-void ForgetTemporary(const std::type_info* kind, const void* handle);
 void DeleteTempObjects();
 
 // The temporary T for handle, bound by bind on first use.

@@ -86,17 +86,6 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color)
         FillClipped(*t.dc, *t.surface, t.clip, rect, ArgbFromColorref(color));
 }
 
-void FillGradientV(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom)
-{
-    Target t = Resolve(dc);
-    const int h = rect.bottom - rect.top;
-    if (!t || h <= 0 || rect.right <= rect.left)
-        return;
-    for (int j = 0; j < h; ++j)
-        FillClipped(*t.dc, *t.surface, t.clip, RECT{rect.left, rect.top + j, rect.right, rect.top + j + 1},
-            Mix(top, bottom, j, std::max(1, h - 1)));
-}
-
 void FrameRoundRect(HDC dc, const RECT& rect, int radius, COLORREF color)
 {
     Target t = Resolve(dc);

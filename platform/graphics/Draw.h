@@ -10,8 +10,6 @@
 namespace plat::gfx {
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF color);
-// Vertical gradient: the top row is top, the bottom row bottom, linear between them.
-void FillGradientV(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom);
 // A 1-pixel outline on the rectangle's edge, with corners cut by a quarter circle of the radius.
 void FrameRoundRect(HDC dc, const RECT& rect, int radius, COLORREF color);
 // The area inside FrameRoundRect's outline of the same rectangle and radius, plus the outline's

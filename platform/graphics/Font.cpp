@@ -2,6 +2,7 @@
 // stock GUI font and the dialog base units of template fonts.
 #include "platform/graphics/Font.h"
 
+#include "platform/api/Faces.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/FontObject.h"
 #include "platform/runtime/CodePage.h"
@@ -62,7 +63,7 @@ NamedFace NamedFaceOf(std::string_view faceCp932)
     if (faceCp932 == kGuiFace) {
         return {kJapaneseCell, false};
     }
-    if (faceCp932 == "HG\x91n\x89p\x8Ap\xCE\xDF\xAF\xCC\xDF\x91\xCC") {
+    if (faceCp932 == FACE_NAME_DISPLAY) {
         return {kJapaneseCell, true};
     }
     return {};

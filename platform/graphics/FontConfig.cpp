@@ -63,14 +63,19 @@ bool FaceOf(const FcPattern* font, FaceFile& out)
 // reads, the rules file chosen and how a chain is made.
 std::string AnswersKey(const std::optional<std::filesystem::path>& rules)
 {
-    std::string key = "fontconfig " + std::to_string(FcGetVersion()) + " chain " + std::to_string(kMaxChain) + " "
-        + std::string(FontConfig::kJapaneseFamily);
+    std::string key = "fontconfig ";
+    key.append(std::to_string(FcGetVersion())).append(" chain ").append(std::to_string(kMaxChain));
+    key.append(" ").append(FontConfig::kJapaneseFamily);
     for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG", "LC_ALL",
              "LC_CTYPE", "LANG", "LANGUAGE", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
         const char* value = std::getenv(name);
-        key += std::string(" | ") + name + (value ? "=" + std::string(value) : " unset");
+        key.append(" | ").append(name);
+        if (value)
+            key.append("=").append(value);
+        else
+            key.append(" unset");
     }
-    key += " | rules " + (rules ? rules->string() : std::string("none"));
+    key.append(" | rules ").append(rules ? rules->string() : std::string("none"));
     return key;
 }
 

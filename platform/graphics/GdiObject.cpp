@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "platform/runtime/HandleNumbers.h"
+
 namespace plat::gfx {
 namespace {
 
 // One thread uses the table (the platform runs on the thread that entered the framework).
 struct HandleTable {
     std::unordered_map<std::uintptr_t, std::unique_ptr<GdiObject>> objects;
-    // Handles start well above small integers so that a stray int is never a handle, and
-    // only grow, so a freed handle is never given out again.
-    std::uintptr_t next = 0x10000;
+    std::uintptr_t next = kFirstHandle;
 
     // Drawing looks the same few handles up again and again (a DC and its bitmap for every
     // copy): a small direct-mapped cache in front of the map. Freeing clears the entry.
@@ -47,7 +47,7 @@ HGDIOBJ RegisterObject(std::unique_ptr<GdiObject> object, bool stock)
         return nullptr;
     HandleTable& t = Table();
     const std::uintptr_t id = t.next;
-    t.next += 4;
+    t.next += kHandleStep;
     object->m_stock = stock;
     object->m_handle = reinterpret_cast<HGDIOBJ>(id);
     t.objects.emplace(id, std::move(object));

@@ -3,6 +3,8 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 namespace plat::gfx {
@@ -72,18 +74,36 @@ Region Region::FromRects(const std::vector<RECT>& rects)
     return result;
 }
 
+// Debug builds check the invariant after every operation, as pixman's own debug build does:
+// a broken region stops the program where it was made, not where it is next drawn.
+void Region::CheckValid() const
+{
+#ifndef NDEBUG
+    if (!IsValid()) {
+        std::fprintf(stderr, "region: an operation broke the banding invariant\n");
+        std::abort();
+    }
+#endif
+}
+
 void Region::SetEmpty()
 {
     pixman_region32_clear(R(m_storage));
+    CheckValid();
 }
 
 void Region::SetRect(const RECT& rect)
 {
     pixman_region32_fini(R(m_storage));
     InitRect(R(m_storage), rect.left, rect.top, rect.right, rect.bottom);
+    CheckValid();
 }
 
-void Region::Union(const Region& other) { pixman_region32_union(R(m_storage), R(m_storage), R(other.m_storage)); }
+void Region::Union(const Region& other)
+{
+    pixman_region32_union(R(m_storage), R(m_storage), R(other.m_storage));
+    CheckValid();
+}
 
 void Region::Union(const RECT& rect)
 {
@@ -91,11 +111,13 @@ void Region::Union(const RECT& rect)
         return;
     pixman_region32_union_rect(R(m_storage), R(m_storage), rect.left, rect.top, Extent(rect.left, rect.right),
         Extent(rect.top, rect.bottom));
+    CheckValid();
 }
 
 void Region::Intersect(const Region& other)
 {
     pixman_region32_intersect(R(m_storage), R(m_storage), R(other.m_storage));
+    CheckValid();
 }
 
 void Region::Intersect(const RECT& rect)
@@ -106,11 +128,13 @@ void Region::Intersect(const RECT& rect)
     }
     pixman_region32_intersect_rect(R(m_storage), R(m_storage), rect.left, rect.top, Extent(rect.left, rect.right),
         Extent(rect.top, rect.bottom));
+    CheckValid();
 }
 
 void Region::Subtract(const Region& other)
 {
     pixman_region32_subtract(R(m_storage), R(m_storage), R(other.m_storage));
+    CheckValid();
 }
 
 void Region::Xor(const Region& other)
@@ -122,7 +146,11 @@ void Region::Xor(const Region& other)
     Union(onlyOther);
 }
 
-void Region::Translate(int dx, int dy) { pixman_region32_translate(R(m_storage), dx, dy); }
+void Region::Translate(int dx, int dy)
+{
+    pixman_region32_translate(R(m_storage), dx, dy);
+    CheckValid();
+}
 
 bool Region::Contains(int x, int y) const
 {

@@ -56,6 +56,8 @@ public:
     const void* Native() const { return m_storage; }
 
 private:
+    void CheckValid() const;  // debug builds: stops the program at a region that breaks it
+
     // Holds a pixman_region32_t in place, so pixman stays out of this header and a region of
     // one rectangle needs no allocation. Its size is checked where pixman is visible.
     alignas(void*) unsigned char m_storage[32];

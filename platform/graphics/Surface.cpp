@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -33,6 +34,8 @@ PixelBuffer NewPixels(std::size_t count)
     return PixelBuffer(static_cast<std::uint32_t*>(mapped), SurfacePixelsFree{count});
 }
 
+// No lock: the platform runs on one thread, the one that entered the framework, and so does
+// every surface made or freed.
 class SpareBuffers {
 public:
     static constexpr std::size_t kMinCount = 16 * 1024;  // 64 KB; smaller ones are cheap to allocate
@@ -43,7 +46,6 @@ public:
     PixelBuffer Take(std::size_t count)
     {
         if (count >= kMinCount && !s_closed) {
-            std::lock_guard lock(m_mutex);
             for (Slot& slot : m_slots) {
                 if (slot.count == count && slot.pixels) {
                     slot.count = 0;
@@ -58,7 +60,6 @@ public:
     {
         if (count < kMinCount || s_closed)
             return;
-        std::lock_guard lock(m_mutex);
         // The newest buffer replaces the one given longest ago.
         std::rotate(m_slots.rbegin(), m_slots.rbegin() + 1, m_slots.rend());
         m_slots[0] = Slot{std::move(pixels), count};
@@ -71,7 +72,6 @@ private:
     };
     // Surfaces that outlive this object at exit (statics of other files) free their own pixels.
     static inline bool s_closed = false;
-    std::mutex m_mutex;
     // One: the dialogs compose each erase in one frame bitmap at a time, and the frames of the
     // popup and of the window it covers are of one size.
     std::array<Slot, 1> m_slots{};
@@ -201,6 +201,7 @@ void Surface::WriteRows(int bottom) const
         m_readyRows = bottom;
     }
     m_bandBottom = m_readyRows;
+    CheckRows();
 }
 
 void Surface::PrepareOverwrite(const RECT& r)
@@ -224,6 +225,22 @@ void Surface::PrepareOverwrite(const RECT& r)
         m_readyRows = m_bandBottom;
         m_bandRight = 0;
     }
+    CheckRows();
+}
+
+// Debug builds check the lazily written rows' bookkeeping wherever it changes: a wrong band
+// would show an earlier surface's pixels, or lose drawn ones, much later.
+void Surface::CheckRows() const
+{
+#ifndef NDEBUG
+    const bool ordered = 0 <= m_readyRows && m_readyRows <= m_bandBottom && m_bandBottom <= m_height;
+    const bool band = m_bandBottom == m_readyRows ? m_bandRight == 0 : 0 < m_bandRight && m_bandRight < m_width;
+    if (!ordered || !band) {
+        std::fprintf(stderr, "surface: ready rows %d, band to row %d and column %d, in %d x %d\n", m_readyRows,
+            m_bandBottom, m_bandRight, m_width, m_height);
+        std::abort();
+    }
+#endif
 }
 
 std::uint32_t Surface::Pixel(int x, int y) const
@@ -262,6 +279,7 @@ void Surface::Fill(const RECT& rect, std::uint32_t argb)
         m_readyRows = m_bandBottom = top;
         m_bandRight = 0;
         m_restColour = argb;
+        CheckRows();
     } else {
         std::uint32_t* pixels = PixelsToOverwrite(RECT{left, top, right, bottom});
         for (int y = top; y < bottom; ++y)

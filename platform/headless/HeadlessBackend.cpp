@@ -43,9 +43,9 @@ std::int64_t HeadlessBackend::Timeline(std::uint32_t tick)
     // The clock may be set from outside (tests do); any move of less than half the 32-bit
     // clock, either way, is followed.
     const std::uint32_t now = Now();
-    m_seenAt += static_cast<std::int32_t>(now - m_seenTick);
+    m_seenAt += TickDistance(m_seenTick, now);
     m_seenTick = now;
-    return m_seenAt + static_cast<std::int32_t>(tick - now);
+    return m_seenAt + TickDistance(now, tick);
 }
 
 void HeadlessBackend::AddTimed(std::uint32_t tick, std::optional<InputEvent> event, std::function<void()> action)
@@ -270,7 +270,7 @@ bool HeadlessBackend::RunTimedUntil(std::uint32_t until)
     const std::int64_t limit = Timeline(until);
     while (!m_timed.empty() && m_timed.begin()->first.at <= limit) {
         Timed item = std::move(m_timed.extract(m_timed.begin()).mapped());
-        if (static_cast<std::int32_t>(item.tick - Now()) > 0)
+        if (TickDistance(Now(), item.tick) > 0)
             m_clock.Set(item.tick);
         if (item.event)
             Deliver(*item.event);

@@ -6,6 +6,13 @@
 
 namespace plat {
 
+// How far tick lies after from on a clock that wraps at 2^32: negative when it lies before.
+// Ticks less than half the clock apart are ordered rightly across the wrap.
+constexpr std::int32_t TickDistance(std::uint32_t from, std::uint32_t tick)
+{
+    return static_cast<std::int32_t>(tick - from);
+}
+
 class Clock {
 public:
     virtual ~Clock() = default;

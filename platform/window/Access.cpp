@@ -19,7 +19,7 @@ bool TakesClicksNow(const Window& control)
 {
     if (control.destroying || !IsEffectivelyVisible(control))
         return false;
-    for (const Window* w = &control; w; w = w->IsChild() ? Find(w->parent) : nullptr)
+    for (const Window* w = &control; w; w = w->IsChild() ? Find(w->parent).Get() : nullptr)
         if (w->destroying || !w->Enabled())
             return false;
     return true;
@@ -40,7 +40,7 @@ void NotifyAccess(AccessChange change, HWND window)
 
 AccessRole AccessRoleOf(HWND window)
 {
-    const Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return AccessRole::Other;
     if (!w->IsChild())
@@ -59,13 +59,13 @@ AccessRole AccessRoleOf(HWND window)
 
 bool IsDefaultButton(HWND button)
 {
-    const Window* w = Find(button);
+    WindowPtr w = Find(button);
     return w && w->kind == ControlKind::Button && (w->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
 
 bool IsPressable(HWND control)
 {
-    const Window* w = Find(control);
+    WindowPtr w = Find(control);
     if (!w || !w->IsChild())
         return false;
     return AccessRoleOf(control) == AccessRole::PushButton ||
@@ -74,7 +74,7 @@ bool IsPressable(HWND control)
 
 bool PressControl(HWND control)
 {
-    Window* w = Find(control);
+    WindowPtr w = Find(control);
     if (!w || !IsPressable(control) || !TakesClicksNow(*w))
         return false;
     if (w->kind == ControlKind::Button) {

@@ -27,7 +27,7 @@ ButtonData& Data(Window& w)
 
 void Paint(HWND handle, HDC given)
 {
-    Window* w = Find(handle);
+    WindowPtr w = Find(handle);
     if (!w || !IsEffectivelyVisible(*w))
         return;
     HDC dc = given ? given : GetWindowDCFor(handle);
@@ -63,7 +63,7 @@ void Apply(HWND handle, const ButtonBehaviour::Effect& effect)
     if (effect.redraw)
         Paint(handle, nullptr);
     if (effect.click) {
-        Window* w = Find(handle);
+        WindowPtr w = Find(handle);
         if (w && w->IsChild())
             SendMessage(w->parent, WM_COMMAND, MAKEWPARAM(w->id, BN_CLICKED), reinterpret_cast<LPARAM>(handle));
     }
@@ -80,7 +80,7 @@ bool Inside(const Window& w, LPARAM lParam)
 
 LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Window* w = Find(handle);
+    WindowPtr w = Find(handle);
     if (!w)
         return 0;
     Data(*w);
@@ -132,7 +132,7 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE && w->Enabled())
-            Apply(handle, Data(*w).behaviour.SpaceDown((lParam & (LPARAM{1} << 30)) != 0));
+            Apply(handle, Data(*w).behaviour.SpaceDown((lParam & KEY_WAS_DOWN) != 0));
         return 0;
     case WM_KEYUP:
         if (wParam == VK_SPACE)

@@ -23,33 +23,31 @@ HBRUSH ClassBrush(const Window& w)
 
 void SetText(HWND window, LPCSTR text)
 {
-    WindowSystemState& s = State();
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return;
     w->text = text ? text : "";
     if (w->IsChild()) {
         TraceControl(*w, TraceKind::Text, w->text);
     } else {
-        if (w->top->backend == s.backend && s.backend && w->top->backendId)
-            s.backend->SetCaption(w->top->backendId, Cp932ToUtf8(w->text));
+        if (display::DisplayBackend* backend = BackendShowing(*w))
+            backend->SetCaption(w->top->backendId, Cp932ToUtf8(w->text));
         NotifyAccess(AccessChange::Text, window);
     }
 }
 
 LRESULT SetIcon(HWND window, WPARAM which, HICON icon)
 {
-    WindowSystemState& s = State();
-    Window* w = FindTopLevel(window);
+    WindowPtr w = FindTopLevel(window);
     if (!w)
         return 0;
     HICON& slot = which == ICON_BIG ? w->top->iconBig : w->top->iconSmall;
     HICON old = slot;
     slot = icon;
-    if (w->top->backend == s.backend && s.backend && w->top->backendId) {
+    if (display::DisplayBackend* backend = BackendShowing(*w)) {
         // The desktop shows the big icon where it can; the small one serves until one is set.
         HICON shown = w->top->iconBig ? w->top->iconBig : w->top->iconSmall;
-        s.backend->SetIcon(w->top->backendId, shown ? gfx::IconImage(shown, 32) : display::PixelView{});
+        backend->SetIcon(w->top->backendId, shown ? gfx::IconImage(shown, 32) : display::PixelView{});
     }
     return reinterpret_cast<LRESULT>(old);
 }
@@ -70,7 +68,7 @@ using namespace plat::window;
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return 0;
     switch (message) {
@@ -122,17 +120,16 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETICON:
         return SetIcon(window, wParam, reinterpret_cast<HICON>(lParam));
     case WM_QUERYDRAGICON: {
-        Window* top = FindTopLevel(window);
+        WindowPtr top = FindTopLevel(window);
         return reinterpret_cast<LRESULT>(top && top->cls ? top->cls->icon : nullptr);
     }
     case WM_NCLBUTTONDOWN:
         if (wParam == HTCAPTION) {
             // The move follows the pointer from where it is now; the message's point is the
             // classic screen position, which the backend does not need.
-            WindowSystemState& s = State();
-            Window* top = FindTopLevel(window);
-            if (top && top->top->backend == s.backend && s.backend && top->top->backendId)
-                s.backend->BeginMove(top->top->backendId, top->top->lastPointer);
+            WindowPtr top = FindTopLevel(window);
+            if (plat::display::DisplayBackend* backend = top ? BackendShowing(*top) : nullptr)
+                backend->BeginMove(top->top->backendId, top->top->lastPointer);
         }
         return 0;
     default:

@@ -103,12 +103,12 @@ HWND BuildDialog(HINSTANCE module, const DialogTemplate& t, UINT templateId, HWN
             return nullptr;
         }
         SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        Window* d = Find(dialog);
-        Window* c = Find(control);
+        WindowPtr d = Find(dialog);
+        WindowPtr c = Find(control);
         if (d && c && c->kind == ControlKind::Button && (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && !d->dialog->defId)
             d->dialog->defId = item.id;
     }
-    Window* d = Find(dialog);
+    WindowPtr d = Find(dialog);
     if (!d)
         return nullptr;
     d->top->traced = true;
@@ -135,7 +135,7 @@ INT_PTR RunModal(HINSTANCE module, const DialogTemplate* t, UINT templateId, HWN
     const HWND dialog = BuildDialog(module, *t, templateId, owner, proc, param);
     if (!dialog)
         return -1;
-    Window* d = Find(dialog);
+    WindowPtr d = Find(dialog);
     d->dialog->modal = &frame;
     if (d->dialog->ended) {
         frame.ended = true;
@@ -169,7 +169,7 @@ INT_PTR RunModal(HINSTANCE module, const DialogTemplate* t, UINT templateId, HWN
     if (IsWindow(dialog)) {
         if (owner && IsWindowVisible(owner) && IsWindowEnabled(owner))
             SetActiveWindow(owner);
-        if (Window* again = Find(dialog))
+        if (WindowPtr again = Find(dialog))
             again->dialog->modal = nullptr;
         DestroyWindow(dialog);
     }
@@ -196,15 +196,15 @@ UINT TemplateIdOf(LPCSTR name)
 
 }  // namespace
 
-Window* FindDialog(HWND handle)
+WindowPtr FindDialog(HWND handle)
 {
-    Window* w = Find(handle);
+    WindowPtr w = Find(handle);
     return w && w->dialog ? w : nullptr;
 }
 
 HWND DefaultButtonOf(HWND dialog)
 {
-    Window* d = FindDialog(dialog);
+    WindowPtr d = FindDialog(dialog);
     if (!d || !d->dialog->defId)
         return nullptr;
     return GetDlgItem(dialog, static_cast<int>(d->dialog->defId));
@@ -224,11 +224,6 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE module, const DialogTemplate* tmpl, HWN
     return RunModal(module, tmpl, 0, owner, proc, param);
 }
 
-HWND CreateDialogParam(HINSTANCE module, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param)
-{
-    return RunModeless(module, FindTemplate(module, name), TemplateIdOf(name), owner, proc, param);
-}
-
 HWND CreateDialogIndirectParam(HINSTANCE module, const DialogTemplate* tmpl, HWND owner, DLGPROC proc, LPARAM param)
 {
     return RunModeless(module, tmpl, 0, owner, proc, param);
@@ -236,7 +231,7 @@ HWND CreateDialogIndirectParam(HINSTANCE module, const DialogTemplate* tmpl, HWN
 
 BOOL EndDialog(HWND dialog, INT_PTR result)
 {
-    Window* d = FindDialog(dialog);
+    WindowPtr d = FindDialog(dialog);
     if (!d)
         return FALSE;
     d->dialog->ended = true;
@@ -248,24 +243,14 @@ BOOL EndDialog(HWND dialog, INT_PTR result)
     return TRUE;
 }
 
-BOOL MapDialogRect(HWND dialog, RECT* rect)
-{
-    Window* d = FindDialog(dialog);
-    if (!d || !rect)
-        return FALSE;
-    const SIZE base = d->dialog->baseUnits;
-    *rect = RECT{MulDivRound(rect->left, base.cx, 4), MulDivRound(rect->top, base.cy, 8),
-        MulDivRound(rect->right, base.cx, 4), MulDivRound(rect->bottom, base.cy, 8)};
-    return TRUE;
-}
-
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Window* d = FindDialog(dialog);
+    WindowPtr d = FindDialog(dialog);
     if (!d)
         return DefWindowProc(dialog, message, wParam, lParam);
     if (DLGPROC proc = d->dialog->proc) {
         d->dialog->msgResult = 0;
+        NoteProcedureCall();
         const INT_PTR handled = proc(dialog, message, wParam, lParam);
         d = FindDialog(dialog);
         if (!d)
@@ -296,7 +281,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(d->dialog->font);
     case DM_GETDEFID:
-        return d->dialog->defId ? static_cast<LRESULT>(MAKELPARAM(d->dialog->defId, 0x534B)) : 0;
+        return d->dialog->defId ? static_cast<LRESULT>(MAKELPARAM(d->dialog->defId, DC_HASDEFID)) : 0;
     case DM_SETDEFID: {
         const UINT newId = static_cast<UINT>(wParam);
         const UINT oldId = d->dialog->defId;

@@ -10,7 +10,7 @@ namespace {
 
 bool IsRepeat(const MSG& msg)
 {
-    return (msg.lParam & (LPARAM{1} << 30)) != 0;
+    return (msg.lParam & KEY_WAS_DOWN) != 0;
 }
 
 void SendCommand(HWND dialog, int id, HWND control)
@@ -20,7 +20,7 @@ void SendCommand(HWND dialog, int id, HWND control)
 
 bool IsTabStop(HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     return w && (w->style & WS_TABSTOP) && w->Visible() && w->Enabled();
 }
 
@@ -32,7 +32,7 @@ using namespace plat::window;
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 {
-    Window* d = Find(dialog);
+    WindowPtr d = Find(dialog);
     if (!d)
         return nullptr;
     const std::vector<HWND>& items = d->children;
@@ -69,7 +69,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
             if (wantsAll || (code & DLGC_WANTTAB))
                 break;
             if (keyDown) {
-                const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+                const bool back = (GetKeyState(VK_SHIFT) & KEY_STATE_DOWN) != 0;
                 HWND focus = GetFocus();
                 if (focus != dialog && !::IsChild(dialog, focus))
                     focus = nullptr;

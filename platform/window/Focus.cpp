@@ -23,7 +23,7 @@ bool Inside(HWND top, HWND window)
 
 bool CanTakeFocus(HWND top, HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     return w && Inside(top, window) && IsEffectivelyVisible(*w) && w->Enabled();
 }
 
@@ -52,13 +52,13 @@ void NoteFocusMove(Window& top, HWND window)
 HWND NextToActivate(HWND leaving)
 {
     WindowSystemState& s = State();
-    Window* w = Find(leaving);
+    WindowPtr w = Find(leaving);
     if (w && w->owner)
-        if (Window* owner = Find(w->owner); owner && owner->Visible() && owner->Enabled() && !owner->destroying)
+        if (WindowPtr owner = Find(w->owner); owner && owner->Visible() && owner->Enabled() && !owner->destroying)
             return owner->handle;
-    Window* best = nullptr;
+    WindowPtr best;
     for (HWND t : s.topLevels) {
-        Window* tw = Find(t);
+        WindowPtr tw = Find(t);
         if (!tw || t == leaving || !tw->Visible() || !tw->Enabled() || tw->destroying)
             continue;
         if (!best || tw->top->activationOrder > best->top->activationOrder)
@@ -69,9 +69,8 @@ HWND NextToActivate(HWND leaving)
 
 void RaiseOnDesktop(const Window& top)
 {
-    WindowSystemState& s = State();
-    if (s.backend && top.top && top.top->backend == s.backend && top.top->backendId)
-        s.backend->Focus(top.top->backendId);
+    if (display::DisplayBackend* backend = BackendShowing(top))
+        backend->Focus(top.top->backendId);
 }
 
 }  // namespace
@@ -79,9 +78,9 @@ void RaiseOnDesktop(const Window& top)
 HWND EnabledPopupOf(HWND owner)
 {
     WindowSystemState& s = State();
-    Window* best = nullptr;
+    WindowPtr best;
     for (HWND t : s.topLevels) {
-        Window* tw = Find(t);
+        WindowPtr tw = Find(t);
         if (!tw || tw->owner != owner || !tw->Visible() || tw->destroying)
             continue;
         if (!best || tw->top->activationOrder > best->top->activationOrder)
@@ -96,12 +95,12 @@ HWND EnabledPopupOf(HWND owner)
 void ActivateWindow(HWND topLevel)
 {
     WindowSystemState& s = State();
-    Window* w = Find(topLevel);
+    WindowPtr w = Find(topLevel);
     if (!w || w->IsChild())
         return;
     if (!w->Enabled()) {
         const HWND popup = EnabledPopupOf(topLevel);
-        Window* p = Find(popup);
+        WindowPtr p = Find(popup);
         if (!p)
             return;
         if (s.active == popup) {
@@ -114,7 +113,7 @@ void ActivateWindow(HWND topLevel)
     if (s.active == topLevel)
         return;
     const HWND old = s.active;
-    if (Window* ow = Find(old); ow && ow->dialog && Inside(old, s.focus))
+    if (WindowPtr ow = Find(old); ow && ow->dialog && Inside(old, s.focus))
         ow->dialog->savedFocus = s.focus;
     if (IsWindow(old))
         SendMessage(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(topLevel));
@@ -136,10 +135,10 @@ void OnWindowDisabled(HWND window)
     WindowSystemState& s = State();
     if (Inside(window, s.capture))
         ReleaseCapture();
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w || !w->IsChild() || !Inside(window, s.focus))
         return;
-    Window* top = FindTopLevel(window);
+    WindowPtr top = FindTopLevel(window);
     if (top->dialog)
         top->dialog->refocusOnEnable = s.focus;
     SetFocus(top->handle);
@@ -148,10 +147,10 @@ void OnWindowDisabled(HWND window)
 void OnWindowEnabled(HWND window)
 {
     WindowSystemState& s = State();
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w || !w->IsChild())
         return;
-    Window* top = FindTopLevel(window);
+    WindowPtr top = FindTopLevel(window);
     if (!top->dialog || top->dialog->refocusOnEnable != window)
         return;
     top->dialog->refocusOnEnable = nullptr;
@@ -164,7 +163,7 @@ void OnWindowEnabled(HWND window)
 void OnWindowHiddenOrDestroyed(HWND window)
 {
     WindowSystemState& s = State();
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return;
     if (Inside(window, s.capture))
@@ -197,7 +196,7 @@ void OnDesktopActivated(HWND topLevel)
     // The desktop moved its focus (a click, Alt+Tab, a restore). The owner of a modal popup
     // hands it on to the popup at once: otherwise keys would reach a window that cannot take
     // them and the popup could sit out of sight under its owner.
-    Window* w = Find(topLevel);
+    WindowPtr w = Find(topLevel);
     if (w && !w->IsChild() && !w->Enabled() && w->Visible())
         ActivateWindow(topLevel);
 }
@@ -218,7 +217,7 @@ HWND SetFocus(HWND window)
             SendMessage(old, WM_KILLFOCUS, 0, 0);
         return old;
     }
-    Window* top = FindTopLevel(window);
+    WindowPtr top = FindTopLevel(window);
     if (!top)
         return nullptr;
     if (!top->Visible()) {
@@ -285,7 +284,7 @@ HWND GetActiveWindow()
 HWND SetActiveWindow(HWND window)
 {
     const HWND old = State().active;
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (w && !w->IsChild() && w->Visible())
         ActivateWindow(window);
     return old;

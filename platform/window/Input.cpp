@@ -34,7 +34,7 @@ bool TransparentToMouse(const Window& w)
 Window* HitTest(Window& parent, POINT point)
 {
     for (HWND c : parent.children) {
-        Window* child = Find(c);
+        WindowPtr child = Find(c);
         if (!child || !child->Visible())
             continue;
         if (point.x < child->rect.left || point.x >= child->rect.right || point.y < child->rect.top ||
@@ -81,11 +81,11 @@ void Aimer::OnInput(const display::InputEvent& e)
     if (key) {
         // Keys go to the window system's focus. The desktop's may still be on the owner of a
         // modal popup for a moment (or on no window of ours, without a window manager).
-        Window* t = Find(topHandle);
+        WindowPtr t = Find(topHandle);
         if (!t || !t->Enabled())
             topHandle = s.active;
     }
-    Window* top = Find(topHandle);
+    WindowPtr top = Find(topHandle);
     if (!top || !top->Visible() || !top->Enabled() || top->destroying)
         return;
     switch (e.kind) {
@@ -107,12 +107,11 @@ void Aimer::Key(Window& top, const display::InputEvent& e)
     WindowSystemState& s = State();
     HWND target = s.focus && (s.focus == top.handle || ::IsChild(top.handle, s.focus)) ? s.focus : top.handle;
     const bool down = e.kind == display::InputKind::KeyDown;
-    // Bit 30: the key was down before (a repeat); bit 31: released.
-    LPARAM flags = 1;
+    LPARAM flags = 1;  // the repeat count
     if (!down)
-        flags |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+        flags |= KEY_WAS_DOWN | KEY_RELEASED;
     else if (e.repeat)
-        flags |= LPARAM{1} << 30;
+        flags |= KEY_WAS_DOWN;
     const bool shift = e.shift || (e.vk == VK_SHIFT && down);
     PostInput(target, down ? WM_KEYDOWN : WM_KEYUP, e.vk, flags, shift);
 }
@@ -136,9 +135,9 @@ void Aimer::Mouse(Window& top, const display::InputEvent& e)
         s.leftDown = false;
     WPARAM keys = (s.leftDown ? MK_LBUTTON : 0) | (e.shift ? MK_SHIFT : 0);
 
-    Window* target = nullptr;
+    WindowPtr target;
     POINT local = point;
-    if (Window* cap = Find(s.capture)) {
+    if (WindowPtr cap = Find(s.capture)) {
         // The captured window takes every mouse event, wherever the pointer is.
         target = cap;
         POINT screen = point;
@@ -150,7 +149,7 @@ void Aimer::Mouse(Window& top, const display::InputEvent& e)
             return;
         if (!ContainsInShape(top, point))
             return;  // outside the window's region: not this window at all
-        target = HitTest(top, point);
+        target = WindowPtr(HitTest(top, point));
         const POINT origin = OriginInTop(*target);
         local = POINT{point.x - origin.x, point.y - origin.y};
     }
@@ -185,7 +184,7 @@ void InputEnded()
     if (!target) {
         // Nothing a user could close: the program would wait for ever, so it is told to end.
         for (HWND t : s.topLevels)
-            if (Window* w = Find(t); w && !w->destroying) {
+            if (WindowPtr w = Find(t); w && !w->destroying) {
                 target = t;
                 break;
             }
@@ -194,7 +193,7 @@ void InputEnded()
         PostQuitMessage(0);
         return;
     }
-    Window* w = Find(target);
+    WindowPtr w = Find(target);
     if (w->top->closeSent) {
         // The window was asked to close once and did not: it goes, as an ended session's would.
         DestroyWindow(target);

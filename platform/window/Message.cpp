@@ -31,10 +31,10 @@ bool Matches(const MSG& msg, HWND filter, UINT first, UINT last)
 // Whether input still has a window to act on.
 bool StillAimed(const MSG& msg)
 {
-    Window* w = Find(msg.hwnd);
+    WindowPtr w = Find(msg.hwnd);
     if (!w || w->destroying || !w->Enabled())
         return false;
-    Window* top = FindTopLevel(msg.hwnd);
+    WindowPtr top = FindTopLevel(msg.hwnd);
     return top && !top->destroying && top->Enabled() && top->Visible();
 }
 
@@ -115,15 +115,18 @@ LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, L
 {
     if (!proc)
         return 0;
+    NoteProcedureCall();
     return proc(window, message, wParam, lParam);
 }
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w || !w->proc)
         return 0;
-    return w->proc(window, message, wParam, lParam);
+    const WNDPROC proc = w->proc;
+    NoteProcedureCall();
+    return proc(window, message, wParam, lParam);
 }
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -158,24 +161,6 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last)
     }
 }
 
-BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove)
-{
-    if (!msg)
-        return FALSE;
-    if (TakePosted(msg, window, first, last, (remove & PM_REMOVE) != 0))
-        return TRUE;
-    WindowSystemState& s = State();
-    if (s.quitPosted) {
-        *msg = MSG{};
-        msg->message = WM_QUIT;
-        msg->wParam = static_cast<WPARAM>(s.quitCode);
-        if (remove & PM_REMOVE)
-            s.quitPosted = false;
-        return TRUE;
-    }
-    return TakePaint(msg, window, first, last) ? TRUE : FALSE;
-}
-
 BOOL TranslateMessage(const MSG*)
 {
     // No character messages: the program and its controls act on key-down and key-up only.
@@ -186,20 +171,20 @@ LRESULT DispatchMessage(const MSG* msg)
 {
     if (!msg || !msg->hwnd)
         return 0;
-    Window* w = Find(msg->hwnd);
+    WindowPtr w = Find(msg->hwnd);
     if (!w)
         return 0;
     if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN) {
         // A press brings its window to the front, as on the desktop (or, for the owner of a
         // modal popup, the popup).
-        Window* top = FindTopLevel(msg->hwnd);
+        WindowPtr top = FindTopLevel(msg->hwnd);
         if (top && State().active != top->handle)
             ActivateWindow(top->handle);
     }
     const LRESULT result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) {
         // A window procedure that paints nothing must not be asked again and again.
-        if (Window* again = Find(msg->hwnd); again && !again->update.IsEmpty())
+        if (WindowPtr again = Find(msg->hwnd); again && !again->update.IsEmpty())
             ValidateRect(msg->hwnd, nullptr);
     }
     return result;
@@ -213,5 +198,5 @@ short GetKeyState(int virtualKey)
         down = s.shiftDown;
     else if (virtualKey == static_cast<int>(VK_LBUTTON))
         down = s.leftDown;
-    return down ? static_cast<short>(0x8000) : 0;
+    return down ? KEY_STATE_DOWN : 0;
 }

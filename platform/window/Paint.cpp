@@ -40,7 +40,7 @@ public:
 
 HDC MakeDC(Window& w, const gfx::Region& clipInTop)
 {
-    Window* top = FindTopLevel(w.handle);
+    WindowPtr top = FindTopLevel(w.handle);
     if (!top || !top->top->surface)
         return nullptr;
     HDC dc = gfx::CreateSurfaceDC(*top->top->surface, OriginInTop(w), clipInTop);
@@ -51,7 +51,7 @@ HDC MakeDC(Window& w, const gfx::Region& clipInTop)
 
 HWND FindUnpainted(HWND handle)
 {
-    Window* w = Find(handle);
+    WindowPtr w = Find(handle);
     if (!w || !w->Visible())
         return nullptr;
     if (!w->update.IsEmpty())
@@ -96,7 +96,7 @@ void InvalidateWindow(Window& w, const RECT* rect, bool erase)
     if (w.style & WS_CLIPCHILDREN)
         return;
     for (HWND c : w.children) {
-        Window* cw = Find(c);
+        WindowPtr cw = Find(c);
         if (!cw || !cw->Visible())
             continue;
         RECT cr{r.left - cw->rect.left, r.top - cw->rect.top, r.right - cw->rect.left, r.bottom - cw->rect.top};
@@ -121,12 +121,10 @@ void PresentAll()
     WindowSystemState& s = State();
     if (!s.backend)
         return;
-    // Copied first: showing a window may make the desktop report focus, and so run code that
-    // changes the list.
-    const std::vector<HWND> tops = s.topLevels;
-    for (HWND t : tops) {
-        Window* w = Find(t);
-        if (!w || !w->Visible() || w->top->backend != s.backend || !w->top->backendId || !w->top->surface)
+    for (HWND t : s.topLevels) {
+        WindowPtr w = Find(t);
+        display::DisplayBackend* backend = w ? BackendShowing(*w) : nullptr;
+        if (!backend || !w->Visible() || !w->top->surface)
             continue;
         TopLevelData& top = *w->top;
         if (top.showPending) {
@@ -136,38 +134,36 @@ void PresentAll()
                 continue;
             top.surface->TakeDamage();
             const RECT all{0, 0, top.surface->Width(), top.surface->Height()};
-            s.backend->Present(top.backendId, top.surface->View(), std::span(&all, 1));
+            backend->Present(top.backendId, top.surface->View(), std::span(&all, 1));
             top.showPending = false;
-            s.backend->ShowWindow(top.backendId, true);
+            backend->ShowWindow(top.backendId, true);
             continue;
         }
         if (top.surface->Damage().IsEmpty())
             continue;
         gfx::Region damage = top.surface->TakeDamage();
         const std::vector<RECT> rects = damage.Rects();
-        s.backend->Present(top.backendId, top.surface->View(), rects);
+        backend->Present(top.backendId, top.surface->View(), rects);
     }
 }
 
 void PresentWhole(display::WindowId backendWindow)
 {
     WindowSystemState& s = State();
-    if (!s.backend)
-        return;
     for (HWND t : s.topLevels) {
-        Window* w = Find(t);
-        if (!w || w->top->backend != s.backend || w->top->backendId != backendWindow || !w->top->surface
-            || w->top->showPending)
+        WindowPtr w = Find(t);
+        display::DisplayBackend* backend = w ? BackendShowing(*w) : nullptr;
+        if (!backend || w->top->backendId != backendWindow || !w->top->surface || w->top->showPending)
             continue;
         const RECT all{0, 0, w->top->surface->Width(), w->top->surface->Height()};
-        s.backend->Present(backendWindow, w->top->surface->View(), std::span(&all, 1));
+        backend->Present(backendWindow, w->top->surface->View(), std::span(&all, 1));
         return;
     }
 }
 
 HDC GetWindowDCFor(HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return nullptr;
     return MakeDC(*w, VisibleRegionInTop(*w, false));
@@ -205,11 +201,11 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
 {
     if (!window) {
         for (HWND t : State().topLevels)
-            if (Window* w = Find(t))
+            if (WindowPtr w = Find(t))
                 InvalidateWindow(*w, nullptr, erase != FALSE);
         return TRUE;
     }
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return FALSE;
     InvalidateWindow(*w, rect, erase != FALSE);
@@ -218,7 +214,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
 
 BOOL ValidateRect(HWND window, const RECT* rect)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return FALSE;
     if (rect) {
@@ -233,7 +229,7 @@ BOOL ValidateRect(HWND window, const RECT* rect)
 
 BOOL UpdateWindow(HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return FALSE;
     if (!w->update.IsEmpty() && w->Visible()) {
@@ -251,7 +247,7 @@ BOOL UpdateWindow(HWND window)
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w || !paint)
         return nullptr;
     plat::gfx::Region update = std::move(w->update);
@@ -281,8 +277,7 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint)
 
 int SetWindowRgn(HWND window, HRGN region, BOOL redraw)
 {
-    WindowSystemState& s = State();
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return 0;
     plat::gfx::Region* shape = region ? plat::gfx::RegionFromHandle(region) : nullptr;
@@ -292,12 +287,12 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw)
     w->windowRgn = region;
     if (old && old != region)
         DeleteObject(old);
-    if (w->top && w->top->backend == s.backend && s.backend && w->top->backendId) {
+    if (plat::display::DisplayBackend* backend = BackendShowing(*w)) {
         if (shape) {
             const std::vector<RECT> rects = shape->Rects();
-            s.backend->SetShape(w->top->backendId, std::span<const RECT>(rects));
+            backend->SetShape(w->top->backendId, std::span<const RECT>(rects));
         } else {
-            s.backend->SetShape(w->top->backendId, std::nullopt);
+            backend->SetShape(w->top->backendId, std::nullopt);
         }
     }
     if (redraw)

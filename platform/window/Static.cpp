@@ -33,7 +33,7 @@ UINT TextFormat(DWORD style)
 
 void Paint(HWND handle, HDC dc)
 {
-    Window* w = Find(handle);
+    WindowPtr w = Find(handle);
     if (!w)
         return;
     auto brush = reinterpret_cast<HBRUSH>(
@@ -62,7 +62,7 @@ void Paint(HWND handle, HDC dc)
 
 LRESULT StaticProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Window* w = Find(handle);
+    WindowPtr w = Find(handle);
     if (!w)
         return 0;
     switch (message) {

@@ -60,7 +60,7 @@ void TraceControl(const Window& control, TraceKind kind, std::string_view text, 
 {
     if (!control.IsChild())
         return;
-    Window* top = FindTopLevel(control.handle);
+    WindowPtr top = FindTopLevel(control.handle);
     if (!top || !top->top->traced)
         return;
     if (const auto change = AccessChangeOf(kind))

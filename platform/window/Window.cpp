@@ -1,6 +1,8 @@
 // Creating and destroying windows, the handle table, and the links between windows.
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <type_traits>
 
@@ -23,21 +25,61 @@ WindowSystemState& State()
     return state;
 }
 
-Window* Find(HWND handle)
+WindowPtr::WindowPtr(Window* window)
+    : m_window(window), m_handle(window ? window->handle : nullptr)
+{
+#ifndef NDEBUG
+    m_calls = State().procedureCalls;
+#endif
+}
+
+WindowPtr& WindowPtr::Refresh()
+{
+    *this = Find(m_handle);
+    return *this;
+}
+
+#ifndef NDEBUG
+void WindowPtr::CheckFresh() const
+{
+    if (m_window && m_calls != State().procedureCalls) {
+        std::fprintf(stderr,
+            "window system: the record of window %p was read after a window procedure ran "
+            "since it was looked up; look the handle up again\n",
+            static_cast<void*>(m_handle));
+        std::abort();
+    }
+}
+#endif
+
+void NoteProcedureCall()
+{
+    ++State().procedureCalls;
+}
+
+WindowPtr Find(HWND handle)
 {
     if (!handle)
         return nullptr;
     auto& windows = State().windows;
     auto it = windows.find(reinterpret_cast<std::uintptr_t>(handle));
-    return it == windows.end() ? nullptr : it->second.get();
+    return it == windows.end() ? nullptr : WindowPtr(it->second.get());
 }
 
-Window* FindTopLevel(HWND handle)
+WindowPtr FindTopLevel(HWND handle)
 {
-    Window* w = Find(handle);
+    WindowPtr w = Find(handle);
     while (w && w->IsChild())
         w = Find(w->parent);
     return w;
+}
+
+display::DisplayBackend* BackendShowing(const Window& w)
+{
+    display::DisplayBackend* installed = State().backend;
+    if (installed && w.top && w.top->backend == installed && w.top->backendId)
+        return installed;
+    return nullptr;
 }
 
 display::WindowDesc BackendDescOf(const Window& w)
@@ -48,7 +90,7 @@ display::WindowDesc BackendDescOf(const Window& w)
     desc.width = w.Width();
     desc.height = w.Height();
     desc.captionUtf8 = Cp932ToUtf8(w.text);
-    if (Window* owner = Find(w.owner); owner && owner->top && owner->top->backend == w.top->backend)
+    if (WindowPtr owner = Find(w.owner); owner && owner->top && owner->top->backend == w.top->backend)
         desc.owner = owner->top->backendId;
     desc.hasCaption = (w.style & WS_CAPTION) == WS_CAPTION;
     desc.minimizeBox = (w.style & WS_MINIMIZEBOX) != 0;
@@ -75,15 +117,15 @@ HWND CreateWindowInternal(const CreateParams& p)
 {
     WindowSystemState& s = State();
     const bool child = (p.style & WS_CHILD) != 0;
-    Window* parent = child ? Find(p.parentOrOwner) : nullptr;
+    WindowPtr parent = child ? Find(p.parentOrOwner) : nullptr;
     if (child && !parent)
         return nullptr;
-    Window* ownerTop = child ? nullptr : FindTopLevel(p.parentOrOwner);
+    WindowPtr ownerTop = child ? nullptr : FindTopLevel(p.parentOrOwner);
 
     auto owned = std::make_unique<Window>();
     Window& w = *owned;
     w.handle = reinterpret_cast<HWND>(s.nextHandle);
-    s.nextHandle += 4;
+    s.nextHandle += kHandleStep;
     w.cls = p.cls;
     w.kind = p.dialog ? ControlKind::Dialog : KindOf(p.cls);
     w.proc = p.cls->proc;
@@ -115,9 +157,6 @@ HWND CreateWindowInternal(const CreateParams& p)
     }
     s.windows.emplace(reinterpret_cast<std::uintptr_t>(handle), std::move(owned));
 
-    if (s.createHook)
-        s.createHook(handle);
-
     CREATESTRUCT cs{};
     cs.lpCreateParams = p.param;
     cs.hInstance = p.instance;
@@ -140,7 +179,7 @@ HWND CreateWindowInternal(const CreateParams& p)
         return nullptr;
     }
     SendMessage(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cs.cx, cs.cy));
-    if (Window* made = Find(handle); made && made->top && !made->dialog) {
+    if (WindowPtr made = Find(handle); made && made->top && !made->dialog) {
         made->top->traced = true;
         TraceTop(*made, TraceKind::Create);
     }
@@ -152,7 +191,7 @@ HWND CreateWindowInternal(const CreateParams& p)
 void FreeWindowRecord(HWND handle)
 {
     WindowSystemState& s = State();
-    Window* w = Find(handle);
+    WindowPtr w = Find(handle);
     if (!w)
         return;
     if (w->windowRgn)
@@ -162,11 +201,11 @@ void FreeWindowRecord(HWND handle)
         DeleteObject(w->dialog->ownedFont);
     if (w->top) {
         RetireDCsOf(*w);
-        if (w->top->backend && w->top->backend == s.backend && w->top->backendId)
-            s.backend->DestroyWindow(w->top->backendId);
+        if (display::DisplayBackend* backend = BackendShowing(*w))
+            backend->DestroyWindow(w->top->backendId);
         std::erase(s.topLevels, handle);
     }
-    if (Window* parent = Find(w->parent))
+    if (WindowPtr parent = Find(w->parent))
         std::erase(parent->children, handle);
     if (s.mainWindow == handle)
         s.mainWindow = nullptr;
@@ -200,7 +239,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, i
 BOOL DestroyWindow(HWND handle)
 {
     WindowSystemState& s = State();
-    Window* w = Find(handle);
+    WindowPtr w = Find(handle);
     if (!w)
         return FALSE;
     if (w->destroying)
@@ -212,7 +251,7 @@ BOOL DestroyWindow(HWND handle)
     if (isTop) {
         std::vector<HWND> owned;
         for (HWND t : s.topLevels)
-            if (Window* tw = Find(t); tw && tw->owner == handle)
+            if (WindowPtr tw = Find(t); tw && tw->owner == handle)
                 owned.push_back(t);
         for (HWND t : owned)
             DestroyWindow(t);
@@ -223,11 +262,11 @@ BOOL DestroyWindow(HWND handle)
     if (isTop) {
         if (w->top->traced)
             TraceTop(*w, TraceKind::Destroy);
-        if (w->Visible() && w->top->backend == s.backend && s.backend)
-            s.backend->ShowWindow(w->top->backendId, false);
+        if (plat::display::DisplayBackend* backend = BackendShowing(*w); backend && w->Visible())
+            backend->ShowWindow(w->top->backendId, false);
     } else if (w->Visible()) {
         // The parent shows again where the child was, unless it is going too.
-        Window* parent = Find(w->parent);
+        WindowPtr parent = Find(w->parent);
         if (parent && !parent->destroying) {
             RECT r = w->rect;
             InvalidateWindow(*parent, &r, true);
@@ -236,7 +275,7 @@ BOOL DestroyWindow(HWND handle)
     OnWindowHiddenOrDestroyed(handle);
 
     SendMessage(handle, WM_DESTROY, 0, 0);
-    if (Window* again = Find(handle)) {
+    if (WindowPtr again = Find(handle)) {
         std::vector<HWND> children = again->children;
         for (HWND c : children)
             DestroyWindow(c);
@@ -253,7 +292,7 @@ BOOL IsWindow(HWND window)
 
 HWND GetParent(HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return nullptr;
     return w->IsChild() ? w->parent : w->owner;
@@ -261,7 +300,7 @@ HWND GetParent(HWND window)
 
 HWND GetWindow(HWND window, UINT relation)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return nullptr;
     switch (relation) {
@@ -273,7 +312,7 @@ HWND GetWindow(HWND window, UINT relation)
     case GW_HWNDPREV: {
         const std::vector<HWND>* siblings = nullptr;
         if (w->IsChild()) {
-            Window* parent = Find(w->parent);
+            WindowPtr parent = Find(w->parent);
             if (!parent)
                 return nullptr;
             siblings = &parent->children;
@@ -294,7 +333,7 @@ HWND GetWindow(HWND window, UINT relation)
 
 BOOL IsChild(HWND parent, HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     while (w && w->IsChild()) {
         if (w->parent == parent)
             return TRUE;
@@ -305,18 +344,18 @@ BOOL IsChild(HWND parent, HWND window)
 
 HWND GetDlgItem(HWND dialog, int id)
 {
-    Window* d = Find(dialog);
+    WindowPtr d = Find(dialog);
     if (!d)
         return nullptr;
     for (HWND c : d->children)
-        if (Window* cw = Find(c); cw && static_cast<int>(cw->id) == id)
+        if (WindowPtr cw = Find(c); cw && static_cast<int>(cw->id) == id)
             return c;
     return nullptr;
 }
 
 int GetDlgCtrlID(HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     return w && w->IsChild() ? static_cast<int>(w->id) : 0;
 }
 
@@ -367,7 +406,7 @@ std::optional<INT_PTR> WindowSlot(Window& w, int index, std::optional<INT_PTR> v
 
 INT_PTR AccessSlot(HWND window, int index, std::optional<INT_PTR> value)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     return w ? WindowSlot(*w, index, value).value_or(0) : 0;
 }
 

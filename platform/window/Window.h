@@ -18,6 +18,7 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/graphics/Region.h"
 #include "platform/graphics/Surface.h"
+#include "platform/runtime/HandleNumbers.h"
 #include "platform/window/Access.h"
 #include "platform/window/Trace.h"
 #include "platform/window/WindowSystem.h"
@@ -117,13 +118,12 @@ struct QueuedMessage {
     bool input = false;  // from the user: dropped when its window cannot take it any more
 };
 
-class InputAimer;  // Input.cpp
-
 struct WindowSystemState {
     std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
     std::vector<HWND> topLevels;  // creation order
     std::vector<std::unique_ptr<WindowClassEntry>> classes;
-    std::uintptr_t nextHandle = 0x10000;
+    std::uintptr_t nextHandle = kFirstHandle;
+    std::uint64_t procedureCalls = 0;  // window procedure calls so far (WindowPtr's check)
     std::deque<QueuedMessage> queue;
     bool quitPosted = false;
     int quitCode = 0;
@@ -136,16 +136,60 @@ struct WindowSystemState {
     bool shiftDown = false;  // as of the message last taken from the queue
     int paintPending = 0;    // windows whose update region is not empty (upper bound)
     display::DisplayBackend* backend = nullptr;
-    CreateHook createHook;
     std::optional<bool> themedForced;
     std::optional<bool> themedFromManifest;
 };
 
 WindowSystemState& State();
 
+// A window record as a lookup found it. The record may go, or change under the caller, with
+// any message sent meanwhile, so the rule at the top of this file holds for it: after anything
+// that may call a window procedure, Refresh() it (or look the handle up again) before reading
+// it. Debug builds hold the rule: a WindowPtr read after a window procedure was called since
+// its lookup stops the program with the window's handle, instead of reading a record that may
+// be gone. Release builds carry the pointer alone.
+class WindowPtr {
+public:
+    WindowPtr() = default;
+    WindowPtr(std::nullptr_t) {}
+    explicit WindowPtr(Window* window);
+
+    Window* operator->() const { return Get(); }
+    Window& operator*() const { return *Get(); }
+    Window* Get() const
+    {
+#ifndef NDEBUG
+        CheckFresh();
+#endif
+        return m_window;
+    }
+    // Whether the lookup found a window; no read of the record, so allowed when stale.
+    explicit operator bool() const { return m_window != nullptr; }
+    bool operator==(std::nullptr_t) const { return m_window == nullptr; }
+    bool operator==(const WindowPtr& other) const { return m_window == other.m_window; }
+
+    // Looks the same handle up again: null when the window is gone.
+    WindowPtr& Refresh();
+
+private:
+    Window* m_window = nullptr;
+    HWND m_handle = nullptr;
+#ifndef NDEBUG
+    std::uint64_t m_calls = 0;  // window procedure calls made before the lookup
+    void CheckFresh() const;
+#endif
+};
+
+// Counts window procedure calls, for WindowPtr's check: called before each one.
+void NoteProcedureCall();
+
 // Lookups; null for anything that is not a live window.
-Window* Find(HWND handle);
-Window* FindTopLevel(HWND handle);  // the top-level window that handle belongs to
+WindowPtr Find(HWND handle);
+WindowPtr FindTopLevel(HWND handle);  // the top-level window that handle belongs to
+// The installed backend when it shows this window: a top-level window made on the backend
+// installed now, with a window there; nullptr otherwise (a child, no backend, another one).
+// Every call into the backend about one window goes through it.
+display::DisplayBackend* BackendShowing(const Window& window);
 // What the backend is told of a top-level window: place, caption, owner, frame.
 display::WindowDesc BackendDescOf(const Window& topLevel);
 
@@ -200,7 +244,7 @@ void TraceControl(const Window& control, TraceKind kind, std::string_view text =
 void NotifyAccess(AccessChange change, HWND window = nullptr);
 
 // Dialogs (Dialog.cpp).
-Window* FindDialog(HWND handle);  // the window if it is a dialog
+WindowPtr FindDialog(HWND handle);  // the window if it is a dialog
 HWND DefaultButtonOf(HWND dialog);
 
 }  // namespace plat::window

@@ -12,9 +12,8 @@ namespace {
 
 POINT ScreenOrigin(const Window& top)
 {
-    WindowSystemState& s = State();
-    if (top.top && top.top->backendId && top.top->backend == s.backend && s.backend)
-        return s.backend->WindowPosition(top.top->backendId);
+    if (display::DisplayBackend* backend = BackendShowing(top))
+        return backend->WindowPosition(top.top->backendId);
     return POINT{top.rect.left, top.rect.top};
 }
 
@@ -27,7 +26,7 @@ POINT OriginInTop(const Window& window)
     while (w && w->IsChild()) {
         origin.x += w->rect.left;
         origin.y += w->rect.top;
-        w = Find(w->parent);
+        w = Find(w->parent).Get();
     }
     return origin;
 }
@@ -40,7 +39,7 @@ bool IsEffectivelyVisible(const Window& window)
             return false;
         if (!w->IsChild())
             return true;
-        w = Find(w->parent);
+        w = Find(w->parent).Get();
     }
     return false;
 }
@@ -64,11 +63,11 @@ gfx::Region VisibleRegionInTop(const Window& window, bool clipChildren)
             }
         if (!w->IsChild())
             break;
-        w = Find(w->parent);
+        w = Find(w->parent).Get();
     }
     if (clipChildren || (window.style & WS_CLIPCHILDREN))
         for (HWND c : window.children)
-            if (Window* cw = Find(c); cw && cw->Visible())
+            if (WindowPtr cw = Find(c); cw && cw->Visible())
                 visible.Subtract(gfx::Region(origin.x + cw->rect.left, origin.y + cw->rect.top,
                     origin.x + cw->rect.right, origin.y + cw->rect.bottom));
     return visible;
@@ -80,7 +79,7 @@ using namespace plat::window;
 
 BOOL EnableWindow(HWND window, BOOL enable)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return FALSE;
     const bool wasDisabled = !w->Enabled();
@@ -92,7 +91,7 @@ BOOL EnableWindow(HWND window, BOOL enable)
         w->style |= WS_DISABLED;
         OnWindowDisabled(window);
     }
-    if (Window* again = Find(window); again && again->IsChild())
+    if (WindowPtr again = Find(window); again && again->IsChild())
         TraceControl(*again, TraceKind::Enable, {}, enable != FALSE);
     SendMessage(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
     if (enable)
@@ -102,14 +101,13 @@ BOOL EnableWindow(HWND window, BOOL enable)
 
 BOOL IsWindowEnabled(HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     return w && w->Enabled() ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND window, int command)
 {
-    WindowSystemState& s = State();
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return FALSE;
     const bool wasVisible = w->Visible();
@@ -119,7 +117,7 @@ BOOL ShowWindow(HWND window, int command)
 
     if (!show && w->IsChild()) {
         // The parent shows again where the child was.
-        if (Window* parent = Find(w->parent)) {
+        if (WindowPtr parent = Find(w->parent)) {
             RECT r = w->rect;
             InvalidateWindow(*parent, &r, true);
         }
@@ -129,13 +127,13 @@ BOOL ShowWindow(HWND window, int command)
         w->style |= WS_VISIBLE;
     else
         w->style &= ~WS_VISIBLE;
-    if (w->top && w->top->backend == s.backend && s.backend && w->top->backendId) {
+    if (plat::display::DisplayBackend* backend = BackendShowing(*w)) {
         // A top-level window reaches the screen with its first frame (PresentAll); one hidden
         // before then was never there.
         const bool atBackend = !w->top->showPending;
         w->top->showPending = show;
         if (!show && atBackend)
-            s.backend->ShowWindow(w->top->backendId, false);
+            backend->ShowWindow(w->top->backendId, false);
     }
     if (w->IsChild())
         TraceControl(*w, TraceKind::Visible, {}, show);
@@ -158,13 +156,13 @@ BOOL ShowWindow(HWND window, int command)
 
 BOOL IsWindowVisible(HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     return w && IsEffectivelyVisible(*w) ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND window)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
 }
 
@@ -199,15 +197,9 @@ BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text)
     return item ? SetWindowText(item, text) : FALSE;
 }
 
-LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    HWND item = GetDlgItem(dialog, id);
-    return item ? SendMessage(item, message, wParam, lParam) : 0;
-}
-
 BOOL GetClientRect(HWND window, RECT* out)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w || !out)
         return FALSE;
     *out = RECT{0, 0, w->Width(), w->Height()};
@@ -216,7 +208,7 @@ BOOL GetClientRect(HWND window, RECT* out)
 
 BOOL GetWindowRect(HWND window, RECT* out)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w || !out)
         return FALSE;
     POINT p{0, 0};
@@ -227,10 +219,10 @@ BOOL GetWindowRect(HWND window, RECT* out)
 
 BOOL ClientToScreen(HWND window, POINT* point)
 {
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w || !point)
         return FALSE;
-    Window* top = FindTopLevel(window);
+    WindowPtr top = FindTopLevel(window);
     POINT inTop = OriginInTop(*w);
     POINT origin = ScreenOrigin(*top);
     point->x += inTop.x + origin.x;
@@ -252,8 +244,7 @@ BOOL ScreenToClient(HWND window, POINT* point)
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
 {
-    WindowSystemState& s = State();
-    Window* w = Find(window);
+    WindowPtr w = Find(window);
     if (!w)
         return FALSE;
     width = std::max(0, width);
@@ -263,7 +254,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
     w->rect = RECT{x, y, x + width, y + height};
     if (w->IsChild()) {
         if (repaint)
-            if (Window* parent = Find(w->parent)) {
+            if (WindowPtr parent = Find(w->parent)) {
                 InvalidateWindow(*parent, &old, true);
                 w = Find(window);
                 if (w)
@@ -271,23 +262,28 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
             }
     } else {
         TopLevelData& top = *w->top;
+        plat::display::DisplayBackend* backend = BackendShowing(*w);
         if (resized) {
             top.surface = std::make_unique<plat::gfx::Surface>(std::max(1, width), std::max(1, height));
-            if (top.backend == s.backend && s.backend && top.backendId) {
+            if (backend) {
                 // A backend window keeps its size: a resized window gets a new one.
-                s.backend->DestroyWindow(top.backendId);
-                top.backendId = s.backend->CreateWindow(BackendDescOf(*w));
+                backend->DestroyWindow(top.backendId);
+                top.backendId = backend->CreateWindow(BackendDescOf(*w));
                 top.showPending = w->Visible();
             }
             InvalidateWindow(*w, nullptr, true);
-        } else if (top.backend == s.backend && s.backend && top.backendId) {
-            s.backend->MoveWindow(top.backendId, x, y);
+        } else if (backend) {
+            backend->MoveWindow(top.backendId, x, y);
         }
     }
     if (resized && IsWindow(window))
         SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
     return TRUE;
 }
+
+// The screen the program is told of: there is no display to ask (the headless backend, or
+// before a backend is installed), so a common desktop's size stands in for it.
+constexpr SIZE kScreenWithoutDisplay{1920, 1080};
 
 int GetSystemMetrics(int index)
 {
@@ -296,9 +292,9 @@ int GetSystemMetrics(int index)
     case SM_CYICON:
         return plat::gfx::IconSize();
     case SM_CXSCREEN:
-        return 1920;
+        return kScreenWithoutDisplay.cx;
     case SM_CYSCREEN:
-        return 1080;
+        return kScreenWithoutDisplay.cy;
     default:
         return 0;
     }

@@ -24,7 +24,6 @@ display::DisplayBackend* InstalledBackend()
 void ResetWindowSystem()
 {
     WindowSystemState& s = State();
-    s.createHook = nullptr;
     // Owners first: destroying a top-level window takes its owned windows with it.
     while (!s.topLevels.empty()) {
         HWND t = s.topLevels.front();
@@ -47,7 +46,7 @@ void ResetWindowSystem()
 
 display::WindowId BackendWindowOf(HWND topLevel)
 {
-    Window* w = Find(topLevel);
+    WindowPtr w = Find(topLevel);
     if (!w || w->IsChild() || w->top->backend != State().backend)
         return 0;
     return w->top->backendId;
@@ -59,14 +58,14 @@ HWND WindowFromBackend(display::WindowId id)
         return nullptr;
     WindowSystemState& s = State();
     for (HWND t : s.topLevels)
-        if (Window* w = Find(t); w && w->top->backendId == id && w->top->backend == s.backend)
+        if (WindowPtr w = Find(t); w && BackendShowing(*w) && w->top->backendId == id)
             return t;
     return nullptr;
 }
 
 HWND TopLevelOf(HWND window)
 {
-    Window* w = FindTopLevel(window);
+    WindowPtr w = FindTopLevel(window);
     return w ? w->handle : nullptr;
 }
 
@@ -78,9 +77,9 @@ std::vector<HWND> TopLevelWindows()
 HWND InputTopLevel()
 {
     WindowSystemState& s = State();
-    Window* best = nullptr;
+    WindowPtr best;
     for (HWND t : s.topLevels) {
-        Window* w = Find(t);
+        WindowPtr w = Find(t);
         if (!w || !w->Visible() || !w->Enabled() || w->destroying)
             continue;
         if (!best || w->top->activationOrder >= best->top->activationOrder)
@@ -91,11 +90,11 @@ HWND InputTopLevel()
 
 std::optional<POINT> ControlCentre(HWND topLevel, int controlId)
 {
-    Window* top = Find(topLevel);
+    WindowPtr top = Find(topLevel);
     if (!top)
         return std::nullopt;
     HWND item = GetDlgItem(topLevel, controlId);
-    Window* w = Find(item);
+    WindowPtr w = Find(item);
     if (!w)
         return std::nullopt;
     const POINT origin = OriginInTop(*w);
@@ -104,13 +103,8 @@ std::optional<POINT> ControlCentre(HWND topLevel, int controlId)
 
 UINT DialogTemplateId(HWND dialog)
 {
-    Window* w = Find(dialog);
+    WindowPtr w = Find(dialog);
     return w && w->dialog ? w->dialog->templateId : 0;
-}
-
-void SetCreateHook(CreateHook hook)
-{
-    State().createHook = std::move(hook);
 }
 
 bool ThemedControls()

@@ -3,7 +3,6 @@
 // runner and the framework need. The program itself uses platform/api/User.h only.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,8 +21,8 @@ void InstallBackend(display::DisplayBackend* backend);
 display::DisplayBackend* InstalledBackend();
 
 // Destroys every window and returns the window system to its state at start: only the
-// built-in classes, an empty queue, no focus, capture, main window, quit request or creation
-// hook. The installed backend and the trace observer stay.
+// built-in classes, an empty queue, no focus, capture, main window, quit request.
+// The installed backend and the trace observer stay.
 void ResetWindowSystem();
 
 // The backend window that shows a top-level window, and back; 0 or NULL when there is none.
@@ -43,12 +42,6 @@ HWND InputTopLevel();
 std::optional<POINT> ControlCentre(HWND topLevel, int controlId);
 // The RT_DIALOG resource ID a dialog was made from; 0 when it was not made from a resource.
 UINT DialogTemplateId(HWND dialog);
-
-// Called with each new window once its handle exists and before it receives any message, so
-// that the framework can attach its object and subclass the window before WM_CREATE and
-// WM_INITDIALOG. Empty: none.
-using CreateHook = std::function<void(HWND)>;
-void SetCreateHook(CreateHook hook);
 
 // Whether push buttons are drawn themed. Decided on first use from the program's RT_MANIFEST
 // resource 1 (themed when it asks for Microsoft.Windows.Common-Controls 6.0.0.0); a test may

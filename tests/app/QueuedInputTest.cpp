@@ -109,7 +109,9 @@ TEST_F(QueuedInput, OnePopupPerDrawWhateverArrivesDuringIt)
                 // Started with the keys (Tab to START, Space) or the mouse, so that both kinds of
                 // press meet the same noise; twice, since a noise may come as a pair.
                 const std::string press = at % 2 ? "key Tab\nkey Space\n" : "click 1077\n";
-                const std::string plus = "+" + std::to_string(at) + " ";
+                // Not "+" + std::to_string(at): GCC 12 at -O2 reports that as an overlapping
+                // memcpy (a false positive of -Wrestrict, GCC bug 105329).
+                const std::string plus = std::string("+").append(std::to_string(at)).append(" ");
                 const std::string script = press + plus + noise.action + "\n" + "+0 " + noise.action + "\n" +
                     "click 1083\nclick 1077\nclick 1083\nkey Escape\n";
                 const bingo::test::ProgramRun run =

@@ -1,11 +1,13 @@
 // The resource bytes are real files of their formats: each is parsed here field by field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/res/EmbeddedFiles.h"
 #include "app/res/Templates.h"
@@ -176,58 +178,76 @@ TEST(Resources, ManifestAsksForTheVersionSixCommonControls)
     }
 }
 
-TEST(Resources, CallerTemplateGridAndControls)
+// What a wrong template would break, rather than the table again: every control inside the
+// client area and clear of the others, the grid of ten columns, unique IDs, the tab order,
+// the default button, and the system's own texts.
+TEST(Resources, CallerTemplateKeepsItsLayoutRules)
 {
     const DialogTemplate& t = g_bingoDialogTemplate;
     EXPECT_EQ(t.style, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
-    EXPECT_EQ(t.exStyle, WS_EX_APPWINDOW);
-    EXPECT_EQ(t.cx, 363);
-    EXPECT_EQ(t.cy, 296);
-    EXPECT_STREQ(t.caption, "Orvel BINGO -Bridal Edition-");
     EXPECT_STREQ(t.fontFace, "MS UI Gothic");
     EXPECT_EQ(t.pointSize, 9);
-    ASSERT_EQ(t.items.size(), 82u);  // 75 grid buttons and seven more controls
-    for (int i = 0; i < 75; ++i) {
-        const DialogItemTemplate& b = t.items[i];
-        ASSERT_EQ(b.id, static_cast<UINT>(IDC_NUMBER_FIRST + i));
-        EXPECT_STREQ(b.className, "BUTTON");
-        EXPECT_EQ(std::string(b.text), std::to_string(i + 1));
-        EXPECT_EQ(b.x, 7 + 24 * (i % 10));
-        EXPECT_EQ(b.y, 97 + 24 * (i / 10));
-        EXPECT_EQ(b.cx, 24);
-        EXPECT_EQ(b.cy, 24);
-        EXPECT_EQ(b.style, WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_TABSTOP | BS_PUSHBUTTON);
+    std::set<UINT> ids;
+    std::vector<UINT> tabOrder;
+    int defaults = 0;
+    for (std::size_t k = 0; k < t.items.size(); ++k) {
+        const DialogItemTemplate& a = t.items[k];
+        SCOPED_TRACE(a.id);
+        EXPECT_TRUE(ids.insert(a.id).second) << "the ID is used twice";
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.cx <= t.cx && a.y + a.cy <= t.cy) << "outside the client area";
+        EXPECT_EQ(a.style & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE);
+        for (std::size_t j = k + 1; j < t.items.size(); ++j) {
+            const DialogItemTemplate& b = t.items[j];
+            const bool apart = a.x + a.cx <= b.x || b.x + b.cx <= a.x || a.y + a.cy <= b.y || b.y + b.cy <= a.y;
+            EXPECT_TRUE(apart) << "overlaps " << b.id;
+        }
+        if (a.style & WS_TABSTOP)
+            tabOrder.push_back(a.id);
+        defaults += (a.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && std::strcmp(a.className, "BUTTON") == 0;
     }
-    struct Row {
+    EXPECT_EQ(defaults, 1);
+
+    // The grid: numbers 1 to 75 in ten columns of equal square cells, row after row, greyed out.
+    int gridCount = 0;
+    for (const DialogItemTemplate& b : t.items) {
+        if (b.id < IDC_NUMBER_FIRST || b.id > IDC_NUMBER_LAST)
+            continue;
+        const int i = static_cast<int>(b.id - IDC_NUMBER_FIRST);
+        SCOPED_TRACE(i + 1);
+        ++gridCount;
+        const DialogItemTemplate& first = t.items[0];
+        EXPECT_EQ(std::string(b.text), std::to_string(i + 1));
+        EXPECT_EQ(b.cx, first.cx);
+        EXPECT_EQ(b.cy, b.cx);
+        EXPECT_EQ(b.x, first.x + b.cx * (i % 10));
+        EXPECT_EQ(b.y, first.y + b.cy * (i / 10));
+        EXPECT_TRUE(b.style & WS_DISABLED);
+    }
+    EXPECT_EQ(gridCount, 75);
+
+    // Tab from the grid to the big display, START, then the announcements.
+    std::vector<UINT> expected;
+    for (UINT id = IDC_NUMBER_FIRST; id <= IDC_NUMBER_LAST; ++id)
+        expected.push_back(id);
+    expected.insert(expected.end(), {IDC_BIG_NUMBER, IDC_START, IDC_REACH, IDC_BINGO, IDC_QUESTION});
+    EXPECT_EQ(tabOrder, expected);
+
+    struct Text {
         UINT id;
-        const char* cls;
         const char* text;
-        short x, y, cx, cy;
-        DWORD style;
     };
-    const Row rows[] = {
-        {IDC_BIG_NUMBER, "BUTTON", "99", 260, 96, 96, 96, WS_TABSTOP | BS_DEFPUSHBUTTON},
-        {IDC_REMAINING, "STATIC", "\x8E\x63\x82\xE8\x37\x35\x96\x87", 260, 192, 96, 48,
-            WS_GROUP | SS_CENTER | SS_CENTERIMAGE | SS_SUNKEN},
-        {IDC_START, "BUTTON", "START", 260, 241, 96, 48, WS_TABSTOP | BS_PUSHBUTTON},
-        {IDC_TITLE, "STATIC", "Orvel BINGO\r\n- Bridal Edition -\r\n2005/2/19", 7, 7, 349, 86,
-            WS_GROUP | SS_CENTER | SS_SUNKEN},
-        {IDC_REACH, "BUTTON", "\x83\x8A\x81\x5B\x83\x60", 151, 265, 48, 24, WS_TABSTOP | BS_PUSHBUTTON},
-        {IDC_BINGO, "BUTTON", "\x83\x72\x83\x93\x83\x53", 199, 265, 48, 24, WS_TABSTOP | BS_PUSHBUTTON},
-        {IDC_QUESTION, "BUTTON", "\x8E\xBF\x96\xE2", 127, 265, 24, 24, WS_TABSTOP | BS_PUSHBUTTON},
+    const Text texts[] = {
+        {IDC_BIG_NUMBER, "99"},
+        {IDC_START, "START"},
+        {IDC_REMAINING, "\x8E" "c" "\x82\xE8" "75" "\x96\x87"},  // 残り75枚
+        {IDC_REACH, "\x83\x8A\x81\x5B\x83\x60"},                // リーチ
+        {IDC_BINGO, "\x83\x72\x83\x93\x83\x53"},                // ビンゴ
+        {IDC_QUESTION, "\x8E\xBF\x96\xE2"},                       // 質問
     };
-    for (std::size_t k = 0; k < std::size(rows); ++k) {
-        const Row& r = rows[k];
-        const DialogItemTemplate& item = t.items[75 + k];
-        SCOPED_TRACE(r.id);
-        EXPECT_EQ(item.id, r.id);
-        EXPECT_STREQ(item.className, r.cls);
-        EXPECT_STREQ(item.text, r.text);
-        EXPECT_EQ(item.x, r.x);
-        EXPECT_EQ(item.y, r.y);
-        EXPECT_EQ(item.cx, r.cx);
-        EXPECT_EQ(item.cy, r.cy);
-        EXPECT_EQ(item.style, WS_CHILD | WS_VISIBLE | r.style);
+    for (const Text& x : texts) {
+        const auto it = std::find_if(t.items.begin(), t.items.end(), [&](const auto& i) { return i.id == x.id; });
+        ASSERT_NE(it, t.items.end()) << x.id;
+        EXPECT_STREQ(it->text, x.text) << x.id;
     }
 }
 

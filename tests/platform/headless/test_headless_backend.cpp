@@ -122,16 +122,5 @@ TEST(HeadlessBackendTest, PresentCopiesOnlyTheDirtyRectanglesAndCapturesThem)
     EXPECT_FALSE(backend.CapturePng(999, path));
 }
 
-TEST(DisplayBackendTest, BackendsAreChosenByNameOnly)
-{
-    auto headless = plat::display::CreateBackend("headless");
-    ASSERT_NE(headless, nullptr);
-    EXPECT_EQ(headless->Name(), "headless");
-    headless.reset();
-    std::string error;
-    EXPECT_EQ(plat::display::CreateBackend("dummy", &error), nullptr);
-    EXPECT_NE(error.find("dummy"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace bingo::test

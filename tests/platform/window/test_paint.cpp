@@ -250,14 +250,16 @@ struct Recorder final : plat::window::TraceObserver {
     {
         static const char* names[] = {"create", "show", "hide", "destroy", "text", "enable", "font", "visible"};
         std::string line = names[static_cast<int>(e.kind)];
+        // Appended piece by piece: GCC 12 at -O2 reports " " + std::to_string(...) as an
+        // overlapping memcpy (a false positive of -Wrestrict, GCC bug 105329).
         if (e.id)
-            line += " " + std::to_string(e.id);
+            line.append(" ").append(std::to_string(e.id));
         if (!e.text.empty())
-            line += " " + std::string(e.text);
+            line.append(" ").append(e.text);
         if (e.kind == plat::window::TraceKind::Enable || e.kind == plat::window::TraceKind::Visible)
             line += e.on ? " on" : " off";
         if (e.tenths)
-            line += " " + std::to_string(e.tenths);
+            line.append(" ").append(std::to_string(e.tenths));
         lines.push_back(line);
     }
 };
