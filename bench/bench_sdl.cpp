@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -91,10 +91,10 @@ long long MonotonicNs()
 // The lines a probe printed, by their first word ("present 123" is lines["present"] == "123").
 using ProbeLines = std::map<std::string, std::string>;
 
-[[maybe_unused]] ProbeLines RunProbe(const std::string& program, const std::vector<std::string>& args, int timeoutMs,
-                    long long* startNs = nullptr)
+[[maybe_unused]] ProbeLines RunProbe(
+    const std::string& program, const std::vector<std::string>& args, int timeoutMs, long long* startNs = nullptr)
 {
-    std::vector<std::string> argv{program};
+    std::vector<std::string> argv {program};
     argv.insert(argv.end(), args.begin(), args.end());
     if (startNs)
         *startNs = MonotonicNs();
@@ -127,7 +127,7 @@ using ProbeLines = std::map<std::string, std::string>;
 }
 
 struct StartFigures {
-    double ms = -1;     // process start to the first present with content
+    double ms = -1;  // process start to the first present with content
     double cpuMs = -1;  // the process's CPU up to then
     double rssMb = -1;  // resident once open
 };
@@ -213,7 +213,8 @@ void BM_CallerMemoryAfterWholeGame(benchmark::State& state)
     ProbeLines game;
     StartFigures bare;
     for (auto _ : state) {
-        game = RunProbe(ProbePath("BENCH_CALLER_PROBE", CALLER_PROBE_PATH), {"--play", "75", "--time-scale", "50"}, 20000);
+        game = RunProbe(
+            ProbePath("BENCH_CALLER_PROBE", CALLER_PROBE_PATH), {"--play", "75", "--time-scale", "50"}, 20000);
         bare = Start(ProbePath("BENCH_BARE_PROBE", SDL_BARE_PROBE_PATH), {});
         state.SetIterationTime(0.001);
     }

@@ -42,7 +42,7 @@ int main(int, char**)
     SDL_UpdateWindowSurface(window);
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("present %lld cpu-us %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
         (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);

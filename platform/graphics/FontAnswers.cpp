@@ -35,7 +35,10 @@ std::vector<std::string> Fields(const std::string& line)
     }
 }
 
-bool FitsAField(const std::string& text) { return text.find_first_of("\t\n") == std::string::npos; }
+bool FitsAField(const std::string& text)
+{
+    return text.find_first_of("\t\n") == std::string::npos;
+}
 
 }  // namespace
 
@@ -50,7 +53,7 @@ std::optional<std::filesystem::path> FontAnswers::DefaultFile()
 
 std::string FontAnswers::PathState(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (stat(path.c_str(), &st) != 0)
         return "missing";
     std::ostringstream state;
@@ -87,7 +90,7 @@ void FontAnswers::Load(const std::filesystem::path& file, const std::string& key
             const long index = std::strtol(f[1].c_str(), &end, 10);
             if (end == f[1].c_str() || *end != '\0')
                 return;
-            current->push_back(FaceFile{f[2], static_cast<int>(index), f[3]});
+            current->push_back(FaceFile {f[2], static_cast<int>(index), f[3]});
         } else {
             return;
         }
@@ -113,8 +116,8 @@ void FontAnswers::Add(const std::string& request, const FaceChain& chain)
         m_answers[request] = chain;
 }
 
-bool FontAnswers::Save(const std::filesystem::path& file, const std::string& key,
-                       const std::vector<std::string>& watched) const
+bool FontAnswers::Save(
+    const std::filesystem::path& file, const std::string& key, const std::vector<std::string>& watched) const
 {
     if (!FitsAField(key))
         return false;

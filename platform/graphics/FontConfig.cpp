@@ -99,9 +99,9 @@ std::vector<std::string> UserPaths()
     const std::string homeDir = home ? home : "";
     const std::string configDir = config && *config ? config : homeDir + "/.config";
     const std::string dataDir = data && *data ? data : homeDir + "/.local/share";
-    for (const std::string& p : {configDir + "/fontconfig", configDir + "/fontconfig/fonts.conf",
-             configDir + "/fontconfig/conf.d", dataDir + "/fonts", homeDir + "/.fonts", homeDir + "/.fonts.conf",
-             homeDir + "/.fonts.conf.d"})
+    for (const std::string& p :
+        {configDir + "/fontconfig", configDir + "/fontconfig/fonts.conf", configDir + "/fontconfig/conf.d",
+            dataDir + "/fonts", homeDir + "/.fonts", homeDir + "/.fonts.conf", homeDir + "/.fonts.conf.d"})
         paths.push_back(p);
     return paths;
 }

@@ -26,14 +26,14 @@ namespace {
 // only the tables and glyphs it reads, where a mapping of a large CJK face grows to megabytes of
 // resident pages (each touch maps its neighbours too) for the few dozen glyphs a dialog draws.
 struct FileStream {
-    FT_StreamRec rec{};
+    FT_StreamRec rec {};
 
     bool Open(const std::string& path)
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return false;
-        struct stat st {};
+        struct stat st { };
         if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
             ::close(fd);
             return false;
@@ -168,11 +168,11 @@ FontFace* FontFace::Open(const FaceFile& file)
     }
 
     auto impl = std::make_unique<Impl>();
-    FT_Open_Args args{};
+    FT_Open_Args args {};
     args.flags = FT_OPEN_STREAM;
     args.stream = &impl->stream.rec;
-    if (!impl->stream.Open(file.path)
-        || FT_Open_Face(registry.library.handle, &args, file.index, &impl->face) != 0 || !impl->face) {
+    if (!impl->stream.Open(file.path) || FT_Open_Face(registry.library.handle, &args, file.index, &impl->face) != 0
+        || !impl->face) {
         impl->face = nullptr;
         registry.faces.emplace(key, nullptr);  // do not retry a file that fails
         return nullptr;

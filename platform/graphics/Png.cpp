@@ -99,7 +99,8 @@ std::optional<Surface> DecodePng(std::span<const std::uint8_t> bytes, bool keepA
         return std::nullopt;
     if (!keepAlpha) {
         std::uint32_t* const pixels = out->Pixels();
-        for (std::size_t i = 0, n = static_cast<std::size_t>(stride) * static_cast<std::size_t>(layout->height); i < n; ++i)
+        for (std::size_t i = 0, n = static_cast<std::size_t>(stride) * static_cast<std::size_t>(layout->height); i < n;
+             ++i)
             pixels[i] |= 0xFF000000u;
     }
     return out;

@@ -27,11 +27,11 @@ constexpr std::size_t kMappedCount = 64 * 1024;
 PixelBuffer NewPixels(std::size_t count)
 {
     if (count < kMappedCount)
-        return PixelBuffer(static_cast<std::uint32_t*>(::operator new[](count * 4)), SurfacePixelsFree{count});
+        return PixelBuffer(static_cast<std::uint32_t*>(::operator new[](count * 4)), SurfacePixelsFree {count});
     void* mapped = mmap(nullptr, count * 4, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
-    return PixelBuffer(static_cast<std::uint32_t*>(mapped), SurfacePixelsFree{count});
+    return PixelBuffer(static_cast<std::uint32_t*>(mapped), SurfacePixelsFree {count});
 }
 
 // No lock: the platform runs on one thread, the one that entered the framework, and so does
@@ -74,7 +74,7 @@ private:
     static inline bool s_closed = false;
     // One: the dialogs compose each erase in one frame bitmap at a time, and the frames of the
     // popup and of the window it covers are of one size.
-    std::array<Slot, 1> m_slots{};
+    std::array<Slot, 1> m_slots {};
 };
 
 // Constant-initialised, so it outlives the statics made on first use that hold surfaces (the

@@ -83,7 +83,7 @@ namespace {
 // ways. Made once; -1 where the system has none.
 class DeadlineTimer {
 public:
-    DeadlineTimer() : m_fd(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
+    DeadlineTimer() : m_fd(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) { }
     ~DeadlineTimer()
     {
         if (m_fd >= 0)
@@ -96,7 +96,7 @@ public:
     // Arms the timer for the deadline (a new setting also clears an expiry not yet read).
     bool Arm(SteadyTime deadline)
     {
-        itimerspec at{};
+        itimerspec at {};
         at.it_value = MonotonicTimespec(deadline);
         if (at.it_value.tv_sec == 0 && at.it_value.tv_nsec == 0)
             at.it_value.tv_nsec = 1;  // zero would disarm it
@@ -128,7 +128,7 @@ bool WaitReadable(int fd, SteadyTime deadline)
             return false;
         }
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
-        const timespec timeout{static_cast<time_t>(seconds.count()),
+        const timespec timeout {static_cast<time_t>(seconds.count()),
             static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wait - seconds).count())};
         const int ready = ppoll(watched, 3, timed ? nullptr : &timeout, nullptr);
         if (ready < 0 && errno == EINTR)
@@ -178,9 +178,10 @@ void WaitUntil(SteadyTime deadline, EventHandler& handler, SDL_Window* anyWindow
     // system calls: it is asked only when something is there. What SDL queued by itself (the
     // window calls post some events) counts too.
     const auto queued = [&] {
-        return x11::FlushAndCheckQueued(anyWindow) || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+        return x11::FlushAndCheckQueued(anyWindow)
+            || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
     };
-    pollfd now{fd, POLLIN, 0};
+    pollfd now {fd, POLLIN, 0};
     for (bool arrived = poll(&now, 1, 0) > 0;;) {
         ServeWaitCompanion();
         if (arrived || queued())

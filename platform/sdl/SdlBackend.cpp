@@ -290,7 +290,7 @@ private:
             case SDL_WINDOWEVENT_EXPOSED:
                 if (window && window->NeedsWholePresent()) {
                     if (m_sink)
-                        m_sink->OnInput(InputEvent{.kind = InputKind::Exposed, .window = window->Id()});
+                        m_sink->OnInput(InputEvent {.kind = InputKind::Exposed, .window = window->Id()});
                 } else if (window) {
                     window->Repaint();
                 }

@@ -135,8 +135,8 @@ void SdlWindow::Present(display::PixelView surface, std::span<const RECT> dirty)
         if (direct) {
             for (int y = c.y; y < c.y + c.h; ++y)
                 std::memcpy(target + static_cast<std::ptrdiff_t>(y) * screen->pitch + c.x * 4,
-                            surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.stride + c.x,
-                            static_cast<std::size_t>(c.w) * 4);
+                    surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.stride + c.x,
+                    static_cast<std::size_t>(c.w) * 4);
         } else {
             SDL_Rect to = c;
             SDL_BlitSurface(source.get(), &c, screen, &to);

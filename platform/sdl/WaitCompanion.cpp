@@ -15,7 +15,7 @@ std::atomic<WaitCompanion*> g_companion{nullptr};
 // The SDL event that wakes a wait; it delivers nothing itself, so the backend ignores it.
 std::atomic<Uint32> g_wakeType{0};
 // For waits that block on the X connection itself (EventWait), where SDL's wake-up never comes.
-std::atomic<int> g_wakeFd{-1};
+std::atomic<int> g_wakeFd {-1};
 
 }  // namespace
 

@@ -133,7 +133,7 @@ void PresentAll()
             if (FindUnpainted(t))
                 continue;
             top.surface->TakeDamage();
-            const RECT all{0, 0, top.surface->Width(), top.surface->Height()};
+            const RECT all {0, 0, top.surface->Width(), top.surface->Height()};
             backend->Present(top.backendId, top.surface->View(), std::span(&all, 1));
             top.showPending = false;
             backend->ShowWindow(top.backendId, true);
@@ -155,7 +155,7 @@ void PresentWhole(display::WindowId backendWindow)
         display::DisplayBackend* backend = w ? BackendShowing(*w) : nullptr;
         if (!backend || w->top->backendId != backendWindow || !w->top->surface || w->top->showPending)
             continue;
-        const RECT all{0, 0, w->top->surface->Width(), w->top->surface->Height()};
+        const RECT all {0, 0, w->top->surface->Width(), w->top->surface->Height()};
         backend->Present(backendWindow, w->top->surface->View(), std::span(&all, 1));
         return;
     }

@@ -47,19 +47,19 @@ namespace {
 using namespace plat::display;
 
 // Client points of the caller window's START and of the popup (a click anywhere closes it).
-constexpr POINT kStart{462, 397};
-constexpr POINT kPopup{272, 300};
+constexpr POINT kStart {462, 397};
+constexpr POINT kPopup {272, 300};
 
 long long Nanoseconds(clockid_t clock)
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(clock, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
 long VoluntarySwitches()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_THREAD, &usage);
     return usage.ru_nvcsw;
 }
@@ -75,8 +75,7 @@ long StatusKb(const char* field)
     return -1;
 }
 
-template <typename T>
-std::string Joined(const std::vector<T>& values)
+template <typename T> std::string Joined(const std::vector<T>& values)
 {
     std::string out;
     for (const T& v : values) {
@@ -97,8 +96,9 @@ struct Options {
 
 class ProbeBackend final : public DisplayBackend {
 public:
-    ProbeBackend(std::unique_ptr<DisplayBackend> inner, Options options)
-        : m_inner(std::move(inner)), m_options(options) {}
+    ProbeBackend(std::unique_ptr<DisplayBackend> inner, Options options) : m_inner(std::move(inner)), m_options(options)
+    {
+    }
 
     std::string_view Name() const override { return m_inner->Name(); }
     int Dpi() const override { return m_inner->Dpi(); }
@@ -182,7 +182,7 @@ private:
             return;
         m_reported = true;
         const long long at = Nanoseconds(CLOCK_MONOTONIC);
-        rusage usage{};
+        rusage usage {};
         getrusage(RUSAGE_SELF, &usage);
         const long long cpuUs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec
             + usage.ru_stime.tv_usec;
@@ -197,7 +197,8 @@ private:
         const std::vector<std::uint32_t> pixels
             = bingo_test::x11::WindowPixels(bingo_test::x11::NativeWindowOf(m_main), m_mainWidth, m_mainHeight);
         const bool written = !pixels.empty()
-            && plat::gfx::WritePng(m_options.firstFrame, PixelView{pixels.data(), m_mainWidth, m_mainHeight, m_mainWidth});
+            && plat::gfx::WritePng(
+                m_options.firstFrame, PixelView {pixels.data(), m_mainWidth, m_mainHeight, m_mainWidth});
         std::printf("first-frame %s\n", written ? "written" : "failed");
         std::fflush(stdout);
         _exit(written ? 0 : 1);
@@ -206,7 +207,7 @@ private:
     void Click(InputSink& sink, WindowId w, POINT p)
     {
         for (InputKind kind : {InputKind::ButtonDown, InputKind::ButtonUp})
-            sink.OnInput(InputEvent{.kind = kind, .window = w, .x = p.x, .y = p.y});
+            sink.OnInput(InputEvent {.kind = kind, .window = w, .x = p.x, .y = p.y});
     }
 
     // One action at each wait: the popup is closed, START is clicked, and after the last
@@ -230,7 +231,7 @@ private:
         if (m_options.lingerMs > 0)
             usleep(static_cast<useconds_t>(m_options.lingerMs) * 1000);
         m_options.draws = 0;
-        sink.OnInput(InputEvent{.kind = InputKind::Close, .window = m_main});
+        sink.OnInput(InputEvent {.kind = InputKind::Close, .window = m_main});
     }
 
     std::unique_ptr<DisplayBackend> m_inner;

@@ -162,8 +162,7 @@ TEST_F(SdlBackendTest, PixelsPresentedWhileHiddenAreThereTheMomentTheWindowShows
     const WindowId id = m_backend->CreateWindow(desc);
     PresentAll(id, Canvas(90, 60, 0x00336699));
     m_backend->ShowWindow(id, true);
-    const std::vector<std::uint32_t> shown
-        = bingo_test::x11::WindowPixels(bingo_test::x11::NativeWindowOf(id), 90, 60);
+    const std::vector<std::uint32_t> shown = bingo_test::x11::WindowPixels(bingo_test::x11::NativeWindowOf(id), 90, 60);
     ASSERT_EQ(shown.size(), 90u * 60u);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 0xFF336699u), 90 * 60);
 }

@@ -117,8 +117,8 @@ std::vector<std::uint32_t> WindowPixels(Xid window, int width, int height)
     DisplayPtr d = Open();
     if (!d || !window || width <= 0 || height <= 0)
         return pixels;
-    XImage* image = XGetImage(d.get(), window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-        AllPlanes, ZPixmap);
+    XImage* image = XGetImage(
+        d.get(), window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
         return pixels;
     pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

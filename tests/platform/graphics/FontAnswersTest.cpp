@@ -7,6 +7,7 @@
 #include "platform/graphics/FontAnswers.h"
 #include "tests/platform/graphics/GraphicsTestUtil.h"
 
+namespace bingo::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,8 +47,8 @@ TEST(FontAnswers, KeptOnlyWhileEverythingTheyCameFromIsUnchanged)
                 fs::resize_file(file, fs::file_size(file) - 3);
             },
             false},
-        {"the answers file of another format", [](const fs::path& d, std::string&) { WriteText(d / "answers", "v0\n"); },
-            false},
+        {"the answers file of another format",
+            [](const fs::path& d, std::string&) { WriteText(d / "answers", "v0\n"); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,3 +100,4 @@ TEST(FontAnswers, WhatALineCannotHoldIsNeverWritten)
 }
 
 }  // namespace
+}  // namespace bingo::test
