@@ -17,36 +17,22 @@
 #include "platform/framework/CWinApp.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/platform/sdl/ForwardingBackend.h"
 
 namespace {
 
 using namespace plat::display;
 
-class FirstPresentReporter final : public DisplayBackend {
+class FirstPresentReporter final : public bingo_test::ForwardingBackend {
 public:
     FirstPresentReporter(std::unique_ptr<DisplayBackend> inner, bool exitOnPresent)
-        : m_inner(std::move(inner)), m_exitOnPresent(exitOnPresent) {}
-
-    std::string_view Name() const override { return m_inner->Name(); }
-    int Dpi() const override { return m_inner->Dpi(); }
-    RECT WorkArea() override { return m_inner->WorkArea(); }
-    RECT FrameExtents() override { return m_inner->FrameExtents(); }
-    WindowId CreateWindow(const WindowDesc& desc) override { return m_inner->CreateWindow(desc); }
-    void DestroyWindow(WindowId w) override { m_inner->DestroyWindow(w); }
-    void ShowWindow(WindowId w, bool visible) override { m_inner->ShowWindow(w, visible); }
-    void SetCaption(WindowId w, std::string_view utf8) override { m_inner->SetCaption(w, utf8); }
-    void SetIcon(WindowId w, PixelView argb) override { m_inner->SetIcon(w, argb); }
-    void SetShape(WindowId w, std::optional<std::span<const RECT>> rects) override { m_inner->SetShape(w, rects); }
-    void MoveWindow(WindowId w, int x, int y) override { m_inner->MoveWindow(w, x, y); }
-    POINT WindowPosition(WindowId w) override { return m_inner->WindowPosition(w); }
-    void BeginMove(WindowId w, POINT p) override { m_inner->BeginMove(w, p); }
-    void Focus(WindowId w) override { m_inner->Focus(w); }
-    bool WaitForInput(InputSink& sink) override { return m_inner->WaitForInput(sink); }
-    void Sleep(std::uint32_t ms, InputSink& sink) override { m_inner->Sleep(ms, sink); }
+        : ForwardingBackend(std::move(inner)), m_exitOnPresent(exitOnPresent)
+    {
+    }
 
     void Present(WindowId w, PixelView surface, std::span<const RECT> dirty) override
     {
-        m_inner->Present(w, surface, dirty);
+        ForwardingBackend::Present(w, surface, dirty);
         if (m_reported)
             return;
         m_reported = true;
@@ -59,7 +45,6 @@ public:
     }
 
 private:
-    std::unique_ptr<DisplayBackend> m_inner;
     bool m_exitOnPresent;
     bool m_reported = false;
 };

@@ -40,6 +40,7 @@
 #include "platform/graphics/Png.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/platform/sdl/ForwardingBackend.h"
 #include "tests/platform/sdl/X11Probe.h"
 
 namespace {
@@ -94,19 +95,16 @@ struct Options {
     int lingerMs = 0;
 };
 
-class ProbeBackend final : public DisplayBackend {
+class ProbeBackend final : public bingo_test::ForwardingBackend {
 public:
-    ProbeBackend(std::unique_ptr<DisplayBackend> inner, Options options) : m_inner(std::move(inner)), m_options(options)
+    ProbeBackend(std::unique_ptr<DisplayBackend> inner, Options options)
+        : ForwardingBackend(std::move(inner)), m_options(options)
     {
     }
 
-    std::string_view Name() const override { return m_inner->Name(); }
-    int Dpi() const override { return m_inner->Dpi(); }
-    RECT WorkArea() override { return m_inner->WorkArea(); }
-    RECT FrameExtents() override { return m_inner->FrameExtents(); }
     WindowId CreateWindow(const WindowDesc& desc) override
     {
-        const WindowId id = m_inner->CreateWindow(desc);
+        const WindowId id = ForwardingBackend::CreateWindow(desc);
         if (!m_main) {
             m_main = id;
             m_mainWidth = desc.width;
@@ -117,12 +115,12 @@ public:
     }
     void DestroyWindow(WindowId w) override
     {
-        m_inner->DestroyWindow(w);
+        ForwardingBackend::DestroyWindow(w);
         std::erase(m_windows, w);
     }
     void ShowWindow(WindowId w, bool visible) override
     {
-        m_inner->ShowWindow(w, visible);
+        ForwardingBackend::ShowWindow(w, visible);
         if (w != m_main || !visible)
             return;
         if (m_options.firstFrame && !m_mainShown)
@@ -130,18 +128,11 @@ public:
         m_mainShown = true;
         OnMainMaybeOnScreen();
     }
-    void SetCaption(WindowId w, std::string_view utf8) override { m_inner->SetCaption(w, utf8); }
-    void SetIcon(WindowId w, PixelView argb) override { m_inner->SetIcon(w, argb); }
-    void SetShape(WindowId w, std::optional<std::span<const RECT>> rects) override { m_inner->SetShape(w, rects); }
-    void MoveWindow(WindowId w, int x, int y) override { m_inner->MoveWindow(w, x, y); }
-    POINT WindowPosition(WindowId w) override { return m_inner->WindowPosition(w); }
-    void BeginMove(WindowId w, POINT p) override { m_inner->BeginMove(w, p); }
-    void Focus(WindowId w) override { m_inner->Focus(w); }
 
     void Present(WindowId w, PixelView surface, std::span<const RECT> dirty) override
     {
         const long long start = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
-        m_inner->Present(w, surface, dirty);
+        ForwardingBackend::Present(w, surface, dirty);
         m_presentCpuNs += Nanoseconds(CLOCK_THREAD_CPUTIME_ID) - start;
         if (w != m_main)
             return;
@@ -153,7 +144,7 @@ public:
     {
         m_inRoulette = false;
         if (m_options.draws <= 0)
-            return m_inner->WaitForInput(sink);
+            return ForwardingBackend::WaitForInput(sink);
         Play(sink);
         return true;
     }
@@ -162,7 +153,7 @@ public:
     {
         const long switches = VoluntarySwitches();
         const long long start = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
-        m_inner->Sleep(ms / m_options.timeScale, sink);
+        ForwardingBackend::Sleep(ms / m_options.timeScale, sink);
         const long long end = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
         if (m_inRoulette) {
             m_frameCpuUs.push_back((end - m_lastSleepEnd) / 1000);
@@ -234,7 +225,6 @@ private:
         sink.OnInput(InputEvent {.kind = InputKind::Close, .window = m_main});
     }
 
-    std::unique_ptr<DisplayBackend> m_inner;
     Options m_options;
     WindowId m_main = 0;
     int m_mainWidth = 0;
