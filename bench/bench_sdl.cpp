@@ -27,11 +27,11 @@
 
 namespace {
 
-using bingo_test::ChildProgram;
+using bingo::test::ChildProgram;
 
-bingo_test::XvfbServer& Server()
+bingo::test::XvfbServer& Server()
 {
-    static bingo_test::XvfbServer server;
+    static bingo::test::XvfbServer server;
     return server;
 }
 

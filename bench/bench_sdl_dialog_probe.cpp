@@ -23,7 +23,7 @@ namespace {
 
 using namespace plat::display;
 
-class FirstPresentReporter final : public bingo_test::ForwardingBackend {
+class FirstPresentReporter final : public bingo::test::ForwardingBackend {
 public:
     FirstPresentReporter(std::unique_ptr<DisplayBackend> inner, bool exitOnPresent)
         : ForwardingBackend(std::move(inner)), m_exitOnPresent(exitOnPresent)

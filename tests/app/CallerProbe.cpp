@@ -95,7 +95,7 @@ struct Options {
     int lingerMs = 0;
 };
 
-class ProbeBackend final : public bingo_test::ForwardingBackend {
+class ProbeBackend final : public bingo::test::ForwardingBackend {
 public:
     ProbeBackend(std::unique_ptr<DisplayBackend> inner, Options options)
         : ForwardingBackend(std::move(inner)), m_options(options)
@@ -186,7 +186,7 @@ private:
     void WriteFirstFrame()
     {
         const std::vector<std::uint32_t> pixels
-            = bingo_test::x11::WindowPixels(bingo_test::x11::NativeWindowOf(m_main), m_mainWidth, m_mainHeight);
+            = bingo::test::x11::WindowPixels(bingo::test::x11::NativeWindowOf(m_main), m_mainWidth, m_mainHeight);
         const bool written = !pixels.empty()
             && plat::gfx::WritePng(
                 m_options.firstFrame, PixelView {pixels.data(), m_mainWidth, m_mainHeight, m_mainWidth});

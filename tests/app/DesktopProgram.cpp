@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-namespace bingo_test {
+namespace bingo::test {
 
 Cell GridCell(int i)
 {
@@ -123,4 +123,4 @@ WindowManager::~WindowManager()
     WaitCommand(m_pid);
 }
 
-}  // namespace bingo_test
+}  // namespace bingo::test

@@ -8,7 +8,7 @@
 
 #include "tests/platform/sdl/XvfbServer.h"
 
-namespace bingo_test {
+namespace bingo::test {
 
 // Client pixels at 6 x 12 base units. START is (260, 241) 96 x 48 units; the announcement
 // buttons sit below it; the client area is 545 x 444 and the popup covers exactly that.
@@ -61,4 +61,4 @@ private:
     pid_t m_pid = -1;
 };
 
-}  // namespace bingo_test
+}  // namespace bingo::test

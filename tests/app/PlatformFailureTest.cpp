@@ -15,15 +15,15 @@
 
 namespace {
 
-using bingo_test::ChildProgram;
-using bingo_test::RunCommand;
+using bingo::test::ChildProgram;
+using bingo::test::RunCommand;
 
 // In a sanitized build the leak checker runs at exit too; its list of the suppressions it
 // used is no line of the program's.
 constexpr const char* kQuietSanitizer = "LSAN_OPTIONS=print_suppressions=0 ";
 
 // Every run is bounded: a program that hangs ends with timeout's status 124, not the test's.
-bingo_test::CommandResult RunForStderr(const std::string& command)
+bingo::test::CommandResult RunForStderr(const std::string& command)
 {
     return RunCommand({"sh", "-c", std::string("env ") + kQuietSanitizer + "timeout 60 " + command + " 2>&1 >/dev/null"});
 }
@@ -71,7 +71,7 @@ TEST(PlatformFailure, NoCodePage932ConverterIsOneLineAtStartAndExit1)
 // makes SDL_CreateWindow fail, as a desktop that refuses the window does.
 TEST(PlatformFailure, WindowTheDesktopRefusesIsOneLineAndExit1)
 {
-    bingo_test::XvfbServer server;
+    bingo::test::XvfbServer server;
     ASSERT_TRUE(server.Running()) << server.Error();
     const auto r = RunForStderr("env SDL_VIDEO_X11_WINDOW_VISUALID=0x7ffffff0 '" BINGO_PROGRAM_PATH "'");
     EXPECT_EQ(r.status, 1) << r.out;
@@ -92,7 +92,7 @@ TEST(PlatformFailure, XServerThatGoesAwayIsOneLineAndExit1)
     constexpr int kStartX = 462, kStartY = 397;  // START's centre, the window at the screen's origin
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        bingo_test::XvfbServer server;
+        bingo::test::XvfbServer server;
         ASSERT_TRUE(server.Running()) << server.Error();
         ChildProgram program({"sh", "-c", std::string("exec env ") + kQuietSanitizer + "'" BINGO_PROGRAM_PATH "' 2>&1"});
         ASSERT_TRUE(WaitForWindows(program.Pid(), 1));

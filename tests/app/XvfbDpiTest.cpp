@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace bingo_test;
+using namespace bingo::test;
 
 // The caller's client area at a DPI: its 363 x 296 template in the base units of "MS UI
 // Gothic" 9 points, 6 x 12 at 96 DPI scaled by DPI / 96, each rounded half up.

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace bingo_test;
+using namespace bingo::test;
 
 enum class Desktop { Bare, Openbox };
 

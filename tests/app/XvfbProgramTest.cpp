@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace bingo_test;
+using namespace bingo::test;
 
 // The big number: (260, 96) 96 x 96 units.
 constexpr RECT kBigNumber = {390, 144, 534, 288};
@@ -111,7 +111,7 @@ void Click(int x, int y)
 
 TEST_F(RealProgram, StartPopupAndTheNumberLit)
 {
-    bingo_test::XvfbServer server;
+    bingo::test::XvfbServer server;
     ASSERT_TRUE(server.Running()) << server.Error();
     ChildProgram program({BINGO_PROGRAM_PATH});
     ASSERT_TRUE(WaitForWindows(program.Pid(), 1, 10000));
@@ -179,7 +179,7 @@ TEST_F(RealProgram, StartPopupAndTheNumberLit)
 // frame that the content then replaces.
 TEST_F(RealProgram, TheFirstFrameOnTheScreenIsThePaintedWindow)
 {
-    bingo_test::XvfbServer server;
+    bingo::test::XvfbServer server;
     ASSERT_TRUE(server.Running()) << server.Error();
     const std::string first = (m_dir / "first-frame.png").string();
     ChildProgram program({CALLER_PROBE_PATH, "--first-frame", first});

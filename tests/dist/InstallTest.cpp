@@ -18,15 +18,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using bingo_test::Quoted;
-using bingo_test::Shell;
+using bingo::test::Quoted;
+using bingo::test::Shell;
 
 class Installed : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_prefix = std::make_unique<bingo_test::TempFolder>();
-        s_install = bingo_test::InstallInto(Prefix());
+        s_prefix = std::make_unique<bingo::test::TempFolder>();
+        s_install = bingo::test::InstallInto(Prefix());
     }
     static void TearDownTestSuite() { s_prefix.reset(); }
     void SetUp() override { ASSERT_EQ(s_install.status, 0) << s_install.output; }
@@ -36,8 +36,8 @@ protected:
     static std::string Desktop() { return std::string(BINGO_DATADIR) + "/applications/" BINGO_APP_ID ".desktop"; }
     static std::string Metainfo() { return std::string(BINGO_DATADIR) + "/metainfo/" BINGO_APP_ID ".metainfo.xml"; }
 
-    static inline std::unique_ptr<bingo_test::TempFolder> s_prefix;
-    static inline bingo_test::ShellResult s_install;
+    static inline std::unique_ptr<bingo::test::TempFolder> s_prefix;
+    static inline bingo::test::ShellResult s_install;
 };
 
 // The value of key in a desktop entry; empty when it has none.
@@ -50,15 +50,15 @@ std::string EntryValue(const std::string& entry, const std::string& key)
 
 TEST_F(Installed, HasEveryFileAndNoOther)
 {
-    const std::set<std::string> files = bingo_test::FilesUnder(Prefix());
-    EXPECT_EQ(files, bingo_test::ExpectedFiles());
+    const std::set<std::string> files = bingo::test::FilesUnder(Prefix());
+    EXPECT_EQ(files, bingo::test::ExpectedFiles());
     for (const char* program : {"bingo", "bingo-headless"}) {
         const auto perms = fs::status(At(std::string(BINGO_BINDIR) + "/" + program)).permissions();
         EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none) << program;
     }
     // The rules the program loads are the ones it was built and tested with.
-    EXPECT_EQ(bingo_test::ReadText(At(std::string(BINGO_DATADIR) + "/bingo/fonts.conf")),
-        bingo_test::ReadText(fs::path(BINGO_BUILD_DIR) / BINGO_DATADIR / "bingo/fonts.conf"));
+    EXPECT_EQ(bingo::test::ReadText(At(std::string(BINGO_DATADIR) + "/bingo/fonts.conf")),
+        bingo::test::ReadText(fs::path(BINGO_BUILD_DIR) / BINGO_DATADIR / "bingo/fonts.conf"));
 }
 
 TEST_F(Installed, MenuEntryAndMetadataPassTheDesktopsValidators)
@@ -73,7 +73,7 @@ TEST_F(Installed, MenuEntryAndMetadataPassTheDesktopsValidators)
 
 TEST_F(Installed, MenuEntryStartsTheInstalledProgramUnderItsDesktopName)
 {
-    const std::string entry = bingo_test::ReadText(At(Desktop()));
+    const std::string entry = bingo::test::ReadText(At(Desktop()));
     EXPECT_EQ(EntryValue(entry, "Exec"), (Prefix() / BINGO_BINDIR / "bingo").string());
     EXPECT_EQ(EntryValue(entry, "Icon"), BINGO_APP_ID);
     EXPECT_EQ(EntryValue(entry, "StartupWMClass"), BINGO_APP_ID);
@@ -88,7 +88,7 @@ TEST_F(Installed, MenuEntryStartsTheInstalledProgramUnderItsDesktopName)
     EXPECT_EQ(EntryValue(actionGroup, "Exec"), (Prefix() / BINGO_BINDIR / "bingo").string() + " --scale fit");
     EXPECT_NE(EntryValue(actionGroup, "Name[ja]"), "");
 
-    const std::string meta = bingo_test::ReadText(At(Metainfo()));
+    const std::string meta = bingo::test::ReadText(At(Metainfo()));
     EXPECT_NE(meta.find("<id>" BINGO_APP_ID "</id>"), std::string::npos);
     EXPECT_NE(meta.find("<launchable type=\"desktop-id\">" BINGO_APP_ID ".desktop</launchable>"), std::string::npos);
     EXPECT_NE(meta.find("<release version=\"" BINGO_VERSION "\""), std::string::npos);
@@ -139,12 +139,12 @@ TEST_F(Installed, IconsAreTheIcoImagesBlownUpPixelForPixel)
 
 TEST(Uninstall, TakesBackEveryFileOfAnInstall)
 {
-    bingo_test::TempFolder prefix;
-    ASSERT_EQ(bingo_test::InstallInto(prefix.Path()).status, 0);
+    bingo::test::TempFolder prefix;
+    ASSERT_EQ(bingo::test::InstallInto(prefix.Path()).status, 0);
     fs::create_directories(prefix.Path() / BINGO_DATADIR / "applications/other");  // not ours: stays
     const auto r = Shell(Quoted(std::string(BINGO_BUILD_DIR) + "/uninstall") + " " + Quoted(prefix.Path().string()));
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(bingo_test::FilesUnder(prefix.Path()), std::set<std::string>{});
+    EXPECT_EQ(bingo::test::FilesUnder(prefix.Path()), std::set<std::string>{});
     EXPECT_FALSE(fs::exists(prefix.Path() / BINGO_DATADIR / "bingo"));
     EXPECT_TRUE(fs::exists(prefix.Path() / BINGO_DATADIR / "applications/other"));
 }

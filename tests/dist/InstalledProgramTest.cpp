@@ -19,9 +19,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using bingo_test::ChildProgram;
-using bingo_test::RunCommand;
-using bingo_test::Screenshot;
+using bingo::test::ChildProgram;
+using bingo::test::RunCommand;
+using bingo::test::Screenshot;
 
 constexpr int kClientW = 545, kClientH = 444;
 
@@ -71,12 +71,12 @@ class InstalledProgram : public bingo::test::ProgramRunFixture {};
 
 TEST_F(InstalledProgram, OpensWithItsStandInFacesAndItsDesktopNameAwayFromTheBuildTree)
 {
-    bingo_test::TempFolder prefix;
+    bingo::test::TempFolder prefix;
     ASSERT_FALSE(Inside(prefix.Path(), BINGO_SOURCE_TREE) || Inside(prefix.Path(), BINGO_BUILD_DIR));
-    const auto install = bingo_test::InstallInto(prefix.Path());
+    const auto install = bingo::test::InstallInto(prefix.Path());
     ASSERT_EQ(install.status, 0) << install.output;
     const std::string entry =
-        bingo_test::ReadText(prefix.Path() / BINGO_DATADIR / "applications" / BINGO_APP_ID ".desktop");
+        bingo::test::ReadText(prefix.Path() / BINGO_DATADIR / "applications" / BINGO_APP_ID ".desktop");
     std::smatch exec;
     ASSERT_TRUE(std::regex_search(entry, exec, std::regex("\nExec=([^\n]*)")));
 
@@ -87,7 +87,7 @@ TEST_F(InstalledProgram, OpensWithItsStandInFacesAndItsDesktopNameAwayFromTheBui
     const auto expected = plat::gfx::ReadPng(png);
     ASSERT_TRUE(expected);
 
-    bingo_test::XvfbServer server;
+    bingo::test::XvfbServer server;
     ASSERT_TRUE(server.Running()) << server.Error();
     // Mounting needs root, or a user namespace in which the test is root.
     std::vector<std::string> args = {"unshare"};

@@ -11,14 +11,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-using bingo_test::Quoted;
-using bingo_test::Shell;
+using bingo::test::Quoted;
+using bingo::test::Shell;
 
 class Package : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_out = std::make_unique<bingo_test::TempFolder>();
+        s_out = std::make_unique<bingo::test::TempFolder>();
         s_made = Shell("cd " + Quoted(BINGO_BUILD_DIR) + " && " + Quoted(BINGO_CPACK) + " -G DEB -B " +
             Quoted(s_out->Path().string()));
         for (const auto& entry : fs::directory_iterator(s_out->Path())) {
@@ -36,8 +36,8 @@ protected:
         return r.output;
     }
 
-    static inline std::unique_ptr<bingo_test::TempFolder> s_out;
-    static inline bingo_test::ShellResult s_made;
+    static inline std::unique_ptr<bingo::test::TempFolder> s_out;
+    static inline bingo::test::ShellResult s_made;
     static inline fs::path s_deb;
 };
 
@@ -67,7 +67,7 @@ TEST_F(Package, HoldsTheFilesOfAnInstallUnderUsr)
         if (line.rfind("./usr/", 0) == 0 && line.back() != '/')
             files.insert(line.substr(6));
     }
-    EXPECT_EQ(files, bingo_test::ExpectedFiles());
+    EXPECT_EQ(files, bingo::test::ExpectedFiles());
 
     // The menu entry starts the packaged program where the package puts it.
     const auto entry = Shell("dpkg-deb --fsys-tarfile " + Quoted(s_deb.string()) +

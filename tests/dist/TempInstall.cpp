@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace bingo_test {
+namespace bingo::test {
 
 namespace fs = std::filesystem;
 
@@ -94,4 +94,4 @@ std::set<std::string> ExpectedFiles()
     return files;
 }
 
-}  // namespace bingo_test
+}  // namespace bingo::test

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-namespace bingo_test {
+namespace bingo::test {
 
 struct ShellResult {
     int status = -1;  // exit status; -1 when the command did not exit normally
@@ -43,4 +43,4 @@ std::set<std::string> FilesUnder(const std::filesystem::path& root);
 // What an install puts into its prefix, relative to it.
 std::set<std::string> ExpectedFiles();
 
-}  // namespace bingo_test
+}  // namespace bingo::test

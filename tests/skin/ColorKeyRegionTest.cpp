@@ -10,7 +10,7 @@
 
 namespace {
 
-using skintest::MakeBitmap;
+using bingo::test::skinned::MakeBitmap;
 
 void ExpectRegion(HRGN hRegion, int width, int height, const std::function<bool(int, int)>& inside)
 {

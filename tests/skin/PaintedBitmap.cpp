@@ -1,6 +1,6 @@
 #include "tests/skin/PaintedBitmap.h"
 
-namespace skintest {
+namespace bingo::test::skinned {
 
 HBITMAP MakeBitmap(int width, int height, const std::function<COLORREF(int, int)>& colour)
 {
@@ -22,4 +22,4 @@ HBITMAP MakeBitmap(int width, int height, const std::function<COLORREF(int, int)
     return hBitmap;
 }
 
-}  // namespace skintest
+}  // namespace bingo::test::skinned

@@ -5,9 +5,9 @@
 
 #include "platform/api/Gdi.h"
 
-namespace skintest {
+namespace bingo::test::skinned {
 
 // A bitmap of the screen's format painted pixel by pixel.
 HBITMAP MakeBitmap(int width, int height, const std::function<COLORREF(int, int)>& colour);
 
-}  // namespace skintest
+}  // namespace bingo::test::skinned

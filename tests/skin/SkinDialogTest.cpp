@@ -7,7 +7,7 @@
 
 #include "tests/skin/SkinTestSupport.h"
 
-namespace skintest {
+namespace bingo::test::skinned {
 namespace {
 
 // Set on the DC before the erase; default processing may replace it.
@@ -340,4 +340,4 @@ TEST_F(SkinBehaviour, DragAnywhereOnlyWhenTrue)
 }
 
 }  // namespace
-}  // namespace skintest
+}  // namespace bingo::test::skinned

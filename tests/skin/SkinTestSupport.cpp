@@ -3,7 +3,7 @@
 extern const unsigned char g_backgroundBmp[];
 extern const std::size_t g_backgroundBmp_size;
 
-namespace skintest {
+namespace bingo::test::skinned {
 namespace {
 
 constexpr std::array<DialogItemTemplate, 1> kItems = {{
@@ -91,4 +91,4 @@ INT_PTR SkinFixture::Run(CTestSkinDlg& dlg)
     return dlg.DoModal();
 }
 
-}  // namespace skintest
+}  // namespace bingo::test::skinned

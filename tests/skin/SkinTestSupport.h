@@ -14,7 +14,7 @@
 #include "skin/SkinDialog.h"
 #include "tests/skin/PaintedBitmap.h"
 
-namespace skintest {
+namespace bingo::test::skinned {
 
 constexpr UINT kDialogId = 9101;
 constexpr UINT kBitmapId = 9102;
@@ -68,4 +68,4 @@ protected:
     plat::gfx::ObjectCounts m_start;
 };
 
-}  // namespace skintest
+}  // namespace bingo::test::skinned

@@ -3,7 +3,7 @@
 #include "app/res/resource.h"
 #include "platform/framework/Afx.h"
 
-namespace gametest {
+namespace bingo::test::game {
 
 ExpectedGame ReplayGame(std::uint32_t tick, plat::Clock* restore)
 {
@@ -116,4 +116,4 @@ std::vector<Event> GameFixture::Filter(plat::window::TraceKind kind, UINT win, i
     return out;
 }
 
-}  // namespace gametest
+}  // namespace bingo::test::game

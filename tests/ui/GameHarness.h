@@ -17,7 +17,7 @@
 #include "platform/window/WindowSystem.h"
 #include "tests/support/IdleSteps.h"
 
-namespace gametest {
+namespace bingo::test::game {
 
 struct Event {
     std::uint32_t t;  // virtual milliseconds since start
@@ -79,4 +79,4 @@ protected:
     std::size_t m_startWindows = 0;
 };
 
-}  // namespace gametest
+}  // namespace bingo::test::game

@@ -8,7 +8,7 @@
 #include "tests/ui/GameHarness.h"
 #include "ui/Texts.h"
 
-namespace gametest {
+namespace bingo::test::game {
 namespace {
 
 using plat::window::TraceKind;
@@ -360,4 +360,4 @@ TEST_F(Game, AHundredPopupsGiveEverythingBack)
 }
 
 }  // namespace
-}  // namespace gametest
+}  // namespace bingo::test::game

@@ -5,7 +5,7 @@
 #include "app/res/resource.h"
 #include "platform/api/User.h"
 
-namespace monkey {
+namespace bingo::test::monkey {
 
 namespace {
 
@@ -271,4 +271,4 @@ Action ActionGenerator::OnPopup(const Scene& scene)
     return action;
 }
 
-}  // namespace monkey
+}  // namespace bingo::test::monkey

@@ -11,7 +11,7 @@
 
 #include "platform/api/Types.h"
 
-namespace monkey {
+namespace bingo::test::monkey {
 
 // The monkey's own random stream: the same seed gives the same actions on every machine (the
 // standard library's distributions are not portable, the engine is).
@@ -83,4 +83,4 @@ private:
     Random m_random;
 };
 
-}  // namespace monkey
+}  // namespace bingo::test::monkey

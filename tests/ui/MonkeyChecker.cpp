@@ -11,7 +11,7 @@
 #include "platform/window/WindowSystem.h"
 #include "ui/Texts.h"
 
-namespace monkey {
+namespace bingo::test::monkey {
 
 using plat::window::TraceKind;
 
@@ -293,4 +293,4 @@ void InvariantChecker::ProgramEnded(int status)
     }
 }
 
-}  // namespace monkey
+}  // namespace bingo::test::monkey

@@ -25,7 +25,7 @@
 #include "platform/graphics/GdiObject.h"
 #include "platform/window/Trace.h"
 
-namespace monkey {
+namespace bingo::test::monkey {
 
 class InvariantChecker final : public plat::window::TraceObserver {
 public:
@@ -77,4 +77,4 @@ private:
     std::vector<std::string> m_failures;
 };
 
-}  // namespace monkey
+}  // namespace bingo::test::monkey

@@ -10,7 +10,7 @@
 #include "platform/window/WindowSystem.h"
 #include "tests/ui/GameHarness.h"
 
-namespace monkey {
+namespace bingo::test::monkey {
 
 namespace {
 
@@ -89,7 +89,7 @@ void MonkeyDriver::PlayOneGame(std::uint32_t tick)
     m_backend = &backend;
     plat::window::InstallBackend(&backend);
     plat::window::ResetWindowSystem();
-    const gametest::ExpectedGame expected = gametest::ReplayGame(tick, &backend.Clock());
+    const bingo::test::game::ExpectedGame expected = bingo::test::game::ReplayGame(tick, &backend.Clock());
     m_checker.StartRun(expected.order, tick);
     plat::window::SetTraceObserver(&m_checker);
     backend.SetIdleHandler([this] { return Step(); });
@@ -244,4 +244,4 @@ void MonkeyDriver::Arrive(const Input& input)
     }
 }
 
-}  // namespace monkey
+}  // namespace bingo::test::monkey

@@ -14,7 +14,7 @@
 #include "tests/ui/MonkeyActions.h"
 #include "tests/ui/MonkeyChecker.h"
 
-namespace monkey {
+namespace bingo::test::monkey {
 
 struct SeedResult {
     std::uint64_t seed = 0;
@@ -59,4 +59,4 @@ private:
     std::chrono::steady_clock::time_point m_start;
 };
 
-}  // namespace monkey
+}  // namespace bingo::test::monkey

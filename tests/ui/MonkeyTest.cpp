@@ -18,7 +18,7 @@
 
 #include "tests/ui/MonkeyDriver.h"
 
-namespace monkey {
+namespace bingo::test::monkey {
 namespace {
 
 constexpr int kBlocks = 8;
@@ -124,4 +124,4 @@ TEST_P(Monkey, Seeds)
 INSTANTIATE_TEST_SUITE_P(Blocks, Monkey, ::testing::Range(0, kBlocks));
 
 }  // namespace
-}  // namespace monkey
+}  // namespace bingo::test::monkey

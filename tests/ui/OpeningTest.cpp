@@ -5,7 +5,7 @@
 #include "tests/ui/GameHarness.h"
 #include "ui/Texts.h"
 
-namespace gametest {
+namespace bingo::test::game {
 namespace {
 
 using plat::window::TraceKind;
@@ -135,4 +135,4 @@ TEST_F(Opening, TheBigDisplayHasNoCommand)
 }
 
 }  // namespace
-}  // namespace gametest
+}  // namespace bingo::test::game

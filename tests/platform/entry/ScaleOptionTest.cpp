@@ -11,7 +11,9 @@
 #include "platform/api/Resource.h"
 #include "platform/headless/HeadlessBackend.h"
 
-namespace plat::entry {
+namespace bingo::test {
+using namespace plat;
+using namespace plat::entry;
 namespace {
 
 ScaleParse Parse(std::vector<std::string_view> args) { return ParseScaleOption(args); }
@@ -114,4 +116,4 @@ TEST(ScaleOption, FitCountsTheFrameOnlyRoundCaptionedDialogs)
 }
 
 }  // namespace
-}  // namespace plat::entry
+}  // namespace bingo::test

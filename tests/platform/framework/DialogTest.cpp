@@ -7,11 +7,11 @@
 
 namespace {
 
-using fwtest::FrameworkTest;
+using bingo::test::framework::FrameworkTest;
 
 class CBindDlg : public CDialog {
 public:
-    CBindDlg() : CDialog(fwtest::kDialogId) {}
+    CBindDlg() : CDialog(bingo::test::framework::kDialogId) {}
 
     CButton m_a;
     CStatic m_label;
@@ -24,16 +24,16 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override
     {
         CDialog::DoDataExchange(pDX);
-        DDX_Control(pDX, fwtest::kButtonA, m_a);
-        DDX_Control(pDX, fwtest::kNotifyLabel, m_label);
+        DDX_Control(pDX, bingo::test::framework::kButtonA, m_a);
+        DDX_Control(pDX, bingo::test::framework::kNotifyLabel, m_label);
     }
     BOOL OnInitDialog() override
     {
         m_window = m_hWnd;
         m_unboundBeforeBase = m_a.m_hWnd == nullptr && m_label.m_hWnd == nullptr;
         CDialog::OnInitDialog();
-        m_boundAfterBase = m_a.m_hWnd == ::GetDlgItem(m_hWnd, fwtest::kButtonA)
-            && m_label.m_hWnd == ::GetDlgItem(m_hWnd, fwtest::kNotifyLabel) && m_a.m_hWnd != nullptr
+        m_boundAfterBase = m_a.m_hWnd == ::GetDlgItem(m_hWnd, bingo::test::framework::kButtonA)
+            && m_label.m_hWnd == ::GetDlgItem(m_hWnd, bingo::test::framework::kNotifyLabel) && m_a.m_hWnd != nullptr
             && CWnd::FromHandlePermanent(m_a.m_hWnd) == &m_a && CWnd::FromHandle(m_hWnd) == this;
         m_routedThroughMap = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_a.m_hWnd, GWLP_WNDPROC)) == &CWnd::AfxWndProc;
         return TRUE;
@@ -58,7 +58,7 @@ TEST_F(FrameworkTest, DdxControlBindsBeforeOnInitDialogGoesOn)
 
 class CEndDlg : public CDialog {
 public:
-    CEndDlg() : CDialog(fwtest::kDialogId) {}
+    CEndDlg() : CDialog(bingo::test::framework::kDialogId) {}
     std::vector<std::string> m_log;
     HWND m_window = nullptr;
 
@@ -84,8 +84,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CEndDlg, CDialog)
-    ON_BN_CLICKED(fwtest::kButtonA, OnA)
-    ON_STN_CLICKED(fwtest::kNotifyLabel, OnLabel)
+    ON_BN_CLICKED(bingo::test::framework::kButtonA, OnA)
+    ON_STN_CLICKED(bingo::test::framework::kNotifyLabel, OnLabel)
 END_MESSAGE_MAP()
 
 struct EndCase {
@@ -120,15 +120,15 @@ INSTANTIATE_TEST_SUITE_P(Ends, DialogEndTest,
         EndCase{"CloseBox", EndCase::CloseBox, 0, IDCANCEL, {"OnCancel"}},
         // No default button in the template: Enter is IDOK.
         EndCase{"Enter", EndCase::Key, static_cast<int>(VK_RETURN), IDOK, {"OnOK"}},
-        EndCase{"ButtonHandler", EndCase::Click, fwtest::kButtonA, 42, {}},
-        EndCase{"NotifyLabel", EndCase::Click, fwtest::kNotifyLabel, 43, {}}),
+        EndCase{"ButtonHandler", EndCase::Click, bingo::test::framework::kButtonA, 42, {}},
+        EndCase{"NotifyLabel", EndCase::Click, bingo::test::framework::kNotifyLabel, 43, {}}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 class CTestApp : public CWinApp {};
 
 class CInnerDlg : public CDialog {
 public:
-    explicit CInnerDlg(CWnd* pParent = nullptr) : CDialog(fwtest::kDialogId, pParent) {}
+    explicit CInnerDlg(CWnd* pParent = nullptr) : CDialog(bingo::test::framework::kDialogId, pParent) {}
     HWND m_owner = nullptr;
 
 protected:
@@ -142,7 +142,7 @@ protected:
 
 class COuterDlg : public CDialog {
 public:
-    COuterDlg() : CDialog(fwtest::kDialogId) {}
+    COuterDlg() : CDialog(bingo::test::framework::kDialogId) {}
     INT_PTR m_innerResult = 0;
     HWND m_innerOwner = nullptr;
     BOOL m_enabledAfterInner = FALSE;
@@ -163,7 +163,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(COuterDlg, CDialog)
-    ON_BN_CLICKED(fwtest::kButtonA, OnA)
+    ON_BN_CLICKED(bingo::test::framework::kButtonA, OnA)
 END_MESSAGE_MAP()
 
 TEST_F(FrameworkTest, NestedDoModalIsOwnedByTheMainWindowWhichIsDisabledMeanwhile)
@@ -171,7 +171,7 @@ TEST_F(FrameworkTest, NestedDoModalIsOwnedByTheMainWindowWhichIsDisabledMeanwhil
     CTestApp app;
     COuterDlg outer;
     app.m_pMainWnd = &outer;
-    ThenClick(fwtest::kButtonA);  // opens the inner dialog
+    ThenClick(bingo::test::framework::kButtonA);  // opens the inner dialog
     BOOL disabledDuringInner = FALSE;
     Then([&] {
         disabledDuringInner = outer.m_hWnd != nullptr && !::IsWindowEnabled(outer.m_hWnd);
@@ -200,12 +200,12 @@ TEST_F(FrameworkTest, MainWindowWithoutAWindowIsNoOwner)
 
 class CFontDlg : public CDialog {
 public:
-    CFontDlg() : CDialog(fwtest::kDialogId) {}
+    CFontDlg() : CDialog(bingo::test::framework::kDialogId) {}
     CFont m_font;
     CButton m_a;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, fwtest::kButtonA, m_a); }
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, bingo::test::framework::kButtonA, m_a); }
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();

@@ -14,7 +14,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
 
-namespace fwtest {
+namespace bingo::test::framework {
 
 constexpr UINT kDialogId = 9101;
 constexpr int kButtonA = 1001;
@@ -81,4 +81,4 @@ private:
     std::deque<std::function<void()>> m_steps;
 };
 
-}  // namespace fwtest
+}  // namespace bingo::test::framework

@@ -4,7 +4,7 @@
 
 namespace {
 
-using fwtest::FrameworkTest;
+using bingo::test::framework::FrameworkTest;
 using plat::gfx::LiveObjectCounts;
 
 TEST_F(FrameworkTest, CFontOwnsItsHandle)

@@ -7,7 +7,7 @@
 
 namespace {
 
-using fwtest::FrameworkTest;
+using bingo::test::framework::FrameworkTest;
 
 // A window class whose own procedure answers a few messages with known values, so that a
 // test can tell what Default() reached.
@@ -128,7 +128,7 @@ TEST_F(FrameworkTest, ObjectDestroyedBeforeItsWindowGivesTheWindowBack)
 // A base dialog and a derived one, each with its own entries.
 class CBaseDlg : public CDialog {
 public:
-    CBaseDlg() : CDialog(fwtest::kDialogId) {}
+    CBaseDlg() : CDialog(bingo::test::framework::kDialogId) {}
     std::vector<std::string> m_log;
     CPoint m_press;
     UINT m_pressFlags = 0;
@@ -151,7 +151,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CBaseDlg, CDialog)
-    ON_BN_CLICKED(fwtest::kButtonB, OnB)
+    ON_BN_CLICKED(bingo::test::framework::kButtonB, OnB)
     ON_WM_LBUTTONDOWN()
     ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
@@ -171,8 +171,8 @@ protected:
             }
         };
         expect(SendMessage(WM_QUERYDRAGICON) == reinterpret_cast<LRESULT>(m_icon), "derived entry wins");
-        SendMessage(WM_COMMAND, MAKEWPARAM(fwtest::kButtonA, BN_CLICKED));
-        SendMessage(WM_COMMAND, MAKEWPARAM(fwtest::kButtonB, BN_CLICKED));
+        SendMessage(WM_COMMAND, MAKEWPARAM(bingo::test::framework::kButtonA, BN_CLICKED));
+        SendMessage(WM_COMMAND, MAKEWPARAM(bingo::test::framework::kButtonB, BN_CLICKED));
         SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));
         SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("renamed"));
         CString caption;
@@ -186,7 +186,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDerivedDlg, CBaseDlg)
-    ON_BN_CLICKED(fwtest::kButtonA, OnA)
+    ON_BN_CLICKED(bingo::test::framework::kButtonA, OnA)
     ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 

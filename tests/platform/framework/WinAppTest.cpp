@@ -3,7 +3,7 @@
 
 namespace {
 
-using fwtest::FrameworkTest;
+using bingo::test::framework::FrameworkTest;
 
 class CCountingApp : public CWinApp {
 public:
@@ -70,7 +70,7 @@ TEST_F(FrameworkTest, InitInstanceTrueRunsTheLoopUntilQuit)
 TEST_F(FrameworkTest, CommandsADialogDoesNotTakeReachTheApplication)
 {
     CCountingApp app(FALSE);
-    CDialog dlg(fwtest::kDialogId);
+    CDialog dlg(bingo::test::framework::kDialogId);
     Then([&] {
         ::SendMessage(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(ID_HELP, 0), 0);
         m_backend.Key(VK_ESCAPE);
@@ -88,8 +88,8 @@ TEST_F(FrameworkTest, HelpCommandOfTheFrameworkDoesNothing)
 
 TEST_F(FrameworkTest, ResourceHandleOnlyForResourcesTheProgramHolds)
 {
-    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(fwtest::kDialogId), RT_DIALOG), ::GetModuleHandle(nullptr));
-    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(fwtest::kDialogId), RT_BITMAP), nullptr);
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(bingo::test::framework::kDialogId), RT_DIALOG), ::GetModuleHandle(nullptr));
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(bingo::test::framework::kDialogId), RT_BITMAP), nullptr);
     EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(4242), RT_DIALOG), nullptr);
 }
 

@@ -52,7 +52,7 @@ TEST(FontAnswers, KeptOnlyWhileEverythingTheyCameFromIsUnchanged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path dir = gfxtest::ScratchDir() / "answers";
+        const fs::path dir = bingo::test::graphics::ScratchDir() / "answers";
         fs::remove_all(dir);
         fs::create_directories(dir / "fonts");
         WriteText(dir / "fonts.conf", "<fontconfig/>");
@@ -83,7 +83,7 @@ TEST(FontAnswers, KeptOnlyWhileEverythingTheyCameFromIsUnchanged)
 
 TEST(FontAnswers, WhatALineCannotHoldIsNeverWritten)
 {
-    const fs::path dir = gfxtest::ScratchDir() / "answers-lines";
+    const fs::path dir = bingo::test::graphics::ScratchDir() / "answers-lines";
     fs::create_directories(dir);
     FontAnswers answers;
     answers.Add("400 roman Bad\nFamily", kChain);

@@ -16,7 +16,7 @@
 
 #include "platform/graphics/GdiObject.h"
 
-namespace gfxtest {
+namespace bingo::test::graphics {
 
 inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path)
 {
@@ -83,4 +83,4 @@ private:
     plat::gfx::ObjectCounts m_start;
 };
 
-}  // namespace gfxtest
+}  // namespace bingo::test::graphics

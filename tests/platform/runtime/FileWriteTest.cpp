@@ -16,7 +16,8 @@
 #include <sstream>
 #include <vector>
 
-namespace plat {
+namespace bingo::test {
+using namespace plat;
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,4 +113,4 @@ TEST_F(FileWriteTest, DevicesAreWrittenInPlace)
 }
 
 }  // namespace
-}  // namespace plat
+}  // namespace bingo::test

@@ -6,7 +6,7 @@
 
 #include "platform/display/DisplayBackend.h"
 
-namespace bingo_test {
+namespace bingo::test {
 
 class ForwardingBackend : public plat::display::DisplayBackend {
 public:
@@ -41,4 +41,4 @@ private:
     std::unique_ptr<plat::display::DisplayBackend> m_inner;
 };
 
-}  // namespace bingo_test
+}  // namespace bingo::test

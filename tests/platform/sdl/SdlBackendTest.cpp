@@ -23,7 +23,7 @@ using plat::display::MouseButton;
 using plat::display::PixelView;
 using plat::display::WindowDesc;
 using plat::display::WindowId;
-using bingo_test::Screenshot;
+using bingo::test::Screenshot;
 
 constexpr std::uint32_t kRootColour = 0x000000;  // Xvfb -br
 
@@ -53,7 +53,7 @@ struct Canvas {
 
 class SdlBackendTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_server = std::make_unique<bingo_test::XvfbServer>(); }
+    static void SetUpTestSuite() { s_server = std::make_unique<bingo::test::XvfbServer>(); }
     static void TearDownTestSuite() { s_server.reset(); }
 
     void SetUp() override
@@ -88,17 +88,17 @@ protected:
     // Runs an outside command to its end while the backend keeps delivering events.
     int RunPumping(const std::vector<std::string>& args)
     {
-        const pid_t pid = bingo_test::SpawnCommand(args);
+        const pid_t pid = bingo::test::SpawnCommand(args);
         if (pid <= 0)
             return -1;
         int status = -1;
-        while (!bingo_test::CommandEnded(pid, &status))
+        while (!bingo::test::CommandEnded(pid, &status))
             Pump(10);
         Pump(100);
         return status;
     }
 
-    static inline std::unique_ptr<bingo_test::XvfbServer> s_server;
+    static inline std::unique_ptr<bingo::test::XvfbServer> s_server;
     std::unique_ptr<DisplayBackend> m_backend;
     Recorder m_input;
 };
@@ -112,7 +112,7 @@ TEST_F(SdlBackendTest, WindowsShowPresentedPixelsAtTheirPositionWithTheirClientS
     PresentAll(b, Canvas(64, 48, 0x0000FF00));
     Pump();
 
-    const auto ga = bingo_test::x11::WindowGeometry(bingo_test::x11::NativeWindowOf(a));
+    const auto ga = bingo::test::x11::WindowGeometry(bingo::test::x11::NativeWindowOf(a));
     EXPECT_EQ((std::vector{ga.x, ga.y, ga.width, ga.height}), (std::vector{0, 0, 120, 80}));
     Screenshot shot = Screenshot::Take();
     ASSERT_TRUE(shot.Valid());
@@ -162,7 +162,7 @@ TEST_F(SdlBackendTest, PixelsPresentedWhileHiddenAreThereTheMomentTheWindowShows
     const WindowId id = m_backend->CreateWindow(desc);
     PresentAll(id, Canvas(90, 60, 0x00336699));
     m_backend->ShowWindow(id, true);
-    const std::vector<std::uint32_t> shown = bingo_test::x11::WindowPixels(bingo_test::x11::NativeWindowOf(id), 90, 60);
+    const std::vector<std::uint32_t> shown = bingo::test::x11::WindowPixels(bingo::test::x11::NativeWindowOf(id), 90, 60);
     ASSERT_EQ(shown.size(), 90u * 60u);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 0xFF336699u), 90 * 60);
 }
@@ -241,13 +241,13 @@ TEST_F(SdlBackendTest, CloseRequestBecomesCloseAndLeavesTheWindowToTheWindowSyst
 {
     const WindowId w = Open(0, 0, 100, 100);
     Pump();
-    const auto xid = bingo_test::x11::NativeWindowOf(w);
-    ASSERT_TRUE(bingo_test::x11::SendCloseRequest(xid));
+    const auto xid = bingo::test::x11::NativeWindowOf(w);
+    ASSERT_TRUE(bingo::test::x11::SendCloseRequest(xid));
     Pump();
     const auto closes = m_input.Of(InputKind::Close);
     ASSERT_EQ(closes.size(), 1u);
     EXPECT_EQ(closes[0].window, w);
-    EXPECT_EQ(bingo_test::x11::WindowGeometry(xid).width, 100);
+    EXPECT_EQ(bingo::test::x11::WindowGeometry(xid).width, 100);
 }
 
 // Requests on a window that is gone fail on the server later, on whichever of the process's
@@ -257,13 +257,13 @@ TEST_F(SdlBackendTest, ErrorOnAWindowThatIsGoneDoesNotEndTheProcess)
 {
     const WindowId w = Open(0, 0, 100, 100);
     Pump();
-    const auto xid = bingo_test::x11::NativeWindowOf(w);
+    const auto xid = bingo::test::x11::NativeWindowOf(w);
     ASSERT_NE(xid, 0u);
     m_backend->DestroyWindow(w);
     Pump();
-    EXPECT_TRUE(bingo_test::x11::SendCloseRequest(xid));
+    EXPECT_TRUE(bingo::test::x11::SendCloseRequest(xid));
     // Answered while SDL shuts down and reads only when it has put back the handler it found.
-    bingo_test::x11::PendingCloseRequest pending(xid);
+    bingo::test::x11::PendingCloseRequest pending(xid);
     EXPECT_TRUE(pending.Sent());
     Pump();
     m_backend.reset();
@@ -272,25 +272,25 @@ TEST_F(SdlBackendTest, ErrorOnAWindowThatIsGoneDoesNotEndTheProcess)
     std::string error;
     m_backend = plat::sdl::CreateSdlBackend(&error);
     ASSERT_TRUE(m_backend) << error;
-    EXPECT_NE(bingo_test::x11::NativeWindowOf(Open(0, 0, 50, 50)), 0u);
+    EXPECT_NE(bingo::test::x11::NativeWindowOf(Open(0, 0, 50, 50)), 0u);
 }
 
 TEST_F(SdlBackendTest, PopupBelongsToItsOwnerAndGivesTheFocusBackWhenDestroyed)
 {
     const WindowId owner = Open(0, 0, 200, 150);
     Pump();
-    const auto ownerXid = bingo_test::x11::NativeWindowOf(owner);
-    EXPECT_EQ(bingo_test::x11::FocusedWindow(), ownerXid);
+    const auto ownerXid = bingo::test::x11::NativeWindowOf(owner);
+    EXPECT_EQ(bingo::test::x11::FocusedWindow(), ownerXid);
 
     const WindowId popup = Open(20, 20, 100, 80, owner);
     Pump();
-    const auto popupXid = bingo_test::x11::NativeWindowOf(popup);
-    EXPECT_EQ(bingo_test::x11::TransientFor(popupXid), ownerXid);
-    EXPECT_EQ(bingo_test::x11::FocusedWindow(), popupXid);
+    const auto popupXid = bingo::test::x11::NativeWindowOf(popup);
+    EXPECT_EQ(bingo::test::x11::TransientFor(popupXid), ownerXid);
+    EXPECT_EQ(bingo::test::x11::FocusedWindow(), popupXid);
 
     m_backend->DestroyWindow(popup);
     Pump();
-    EXPECT_EQ(bingo_test::x11::FocusedWindow(), ownerXid);
+    EXPECT_EQ(bingo::test::x11::FocusedWindow(), ownerXid);
     // And the keys now reach the owner.
     ASSERT_EQ(RunPumping({"xdotool", "key", "Escape"}), 0);
     const auto downs = m_input.Of(InputKind::KeyDown);
@@ -322,17 +322,17 @@ TEST_F(SdlBackendTest, MovingFollowsThePointerUntilReleaseAndKeepsTheRelease)
     ASSERT_EQ(RunPumping({"xdotool", "mousemove", "10", "10", "mousedown", "1"}), 0);
     ASSERT_EQ(m_input.Of(InputKind::ButtonDown).size(), 1u);
 
-    const pid_t drag = bingo_test::SpawnCommand(
+    const pid_t drag = bingo::test::SpawnCommand(
         {"xdotool", "sleep", "0.2", "mousemove", "60", "40", "sleep", "0.1", "mousemove", "110", "60", "sleep", "0.1", "mouseup", "1"});
     ASSERT_GT(drag, 0);
     m_backend->BeginMove(w, POINT{10, 10});
-    EXPECT_EQ(bingo_test::WaitCommand(drag), 0);
+    EXPECT_EQ(bingo::test::WaitCommand(drag), 0);
     Pump();
 
     const POINT at = m_backend->WindowPosition(w);
     EXPECT_EQ(at.x, 100);
     EXPECT_EQ(at.y, 50);
-    const auto g = bingo_test::x11::WindowGeometry(bingo_test::x11::NativeWindowOf(w));
+    const auto g = bingo::test::x11::WindowGeometry(bingo::test::x11::NativeWindowOf(w));
     EXPECT_EQ(g.x, 100);
     EXPECT_EQ(g.y, 50);
     EXPECT_TRUE(m_input.Of(InputKind::ButtonUp).empty());
@@ -347,12 +347,12 @@ TEST_F(SdlBackendTest, SleepDeliversInputMeanwhileAndDoesNotEndEarly)
 {
     const WindowId w = Open(0, 0, 100, 100);
     Pump();
-    const pid_t click = bingo_test::SpawnCommand({"xdotool", "mousemove", "20", "20", "click", "1"});
+    const pid_t click = bingo::test::SpawnCommand({"xdotool", "mousemove", "20", "20", "click", "1"});
     ASSERT_GT(click, 0);
     const auto start = std::chrono::steady_clock::now();
     m_backend->Sleep(500, m_input);
     const auto slept = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(bingo_test::WaitCommand(click), 0);
+    EXPECT_EQ(bingo::test::WaitCommand(click), 0);
     EXPECT_GE(slept, std::chrono::milliseconds(500));
     ASSERT_EQ(m_input.Of(InputKind::ButtonDown).size(), 1u);
     EXPECT_EQ(m_input.Of(InputKind::ButtonDown)[0].window, w);

@@ -12,10 +12,10 @@
 
 namespace {
 
-using bingo_test::ChildProgram;
-using bingo_test::RunCommand;
-using bingo_test::Screenshot;
-using bingo_test::x11::Xid;
+using bingo::test::ChildProgram;
+using bingo::test::RunCommand;
+using bingo::test::Screenshot;
+using bingo::test::x11::Xid;
 
 constexpr std::uint32_t kBackground = 0x2080C0;  // what the test dialog paints
 constexpr std::uint32_t kRoot = 0x000000;
@@ -26,7 +26,7 @@ constexpr int kWidth = 240, kHeight = 150;
 
 class SdlDialogTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_server = std::make_unique<bingo_test::XvfbServer>(); }
+    static void SetUpTestSuite() { s_server = std::make_unique<bingo::test::XvfbServer>(); }
     static void TearDownTestSuite() { s_server.reset(); }
 
     void SetUp() override
@@ -70,14 +70,14 @@ protected:
     }
     static void Key(const char* key) { ASSERT_EQ(RunCommand({"xdotool", "key", key}).status, 0); }
 
-    static inline std::unique_ptr<bingo_test::XvfbServer> s_server;
+    static inline std::unique_ptr<bingo::test::XvfbServer> s_server;
     std::unique_ptr<ChildProgram> m_program;
     Xid m_main = 0;
 };
 
 TEST_F(SdlDialogTest, DialogSitsAtItsTemplatePlaceWithItsClientSizeShowingWhatWasDrawn)
 {
-    const auto g = bingo_test::x11::WindowGeometry(m_main);
+    const auto g = bingo::test::x11::WindowGeometry(m_main);
     EXPECT_EQ((std::vector{g.x, g.y, g.width, g.height}), (std::vector{0, 0, kWidth, kHeight}));
     const Screenshot shot = ShotWhen(kWidth - 1, kHeight - 1, kBackground);
     EXPECT_EQ(shot.At(0, 0), kBackground);
@@ -103,7 +103,7 @@ TEST_F(SdlDialogTest, ClickOnAButtonGivesExactlyOneClickAndEscapeCancels)
 
 TEST_F(SdlDialogTest, CloseBoxCancels)
 {
-    ASSERT_TRUE(bingo_test::x11::SendCloseRequest(m_main));
+    ASSERT_TRUE(bingo::test::x11::SendCloseRequest(m_main));
     EXPECT_EQ(m_program->ReadLine(5000), "result 2");
     EXPECT_EQ(m_program->WaitExit(5000), 0);
 }
@@ -111,13 +111,13 @@ TEST_F(SdlDialogTest, CloseBoxCancels)
 TEST_F(SdlDialogTest, NestedModalDialogDisablesItsOwnerAndGivesTheFocusBack)
 {
     ShotWhen(kWidth - 1, kHeight - 1, kBackground);
-    EXPECT_EQ(bingo_test::x11::FocusedWindow(), m_main);
+    EXPECT_EQ(bingo::test::x11::FocusedWindow(), m_main);
     Click(kNestedX, kNestedY);
     const std::vector<Xid> both = WaitForWindows(2);
     ASSERT_EQ(both.size(), 2u);
     const Xid nested = both[0] == m_main ? both[1] : both[0];
-    EXPECT_EQ(bingo_test::x11::TransientFor(nested), m_main);
-    EXPECT_EQ(bingo_test::x11::FocusedWindow(), nested);
+    EXPECT_EQ(bingo::test::x11::TransientFor(nested), m_main);
+    EXPECT_EQ(bingo::test::x11::FocusedWindow(), nested);
 
     // The owner takes no clicks while the nested dialog runs.
     Click(kClickX, kClickY);
@@ -126,7 +126,7 @@ TEST_F(SdlDialogTest, NestedModalDialogDisablesItsOwnerAndGivesTheFocusBack)
     Key("Escape");
     EXPECT_EQ(m_program->ReadLine(5000), "nested 2");
     WaitForWindows(1);
-    EXPECT_EQ(bingo_test::x11::FocusedWindow(), m_main);
+    EXPECT_EQ(bingo::test::x11::FocusedWindow(), m_main);
     Click(kClickX, kClickY);
     EXPECT_EQ(m_program->ReadLine(5000), "click");
     Key("Escape");

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace bingo_test::x11 {
+namespace bingo::test::x11 {
 namespace {
 
 struct DisplayCloser {
@@ -129,4 +129,4 @@ std::vector<std::uint32_t> WindowPixels(Xid window, int width, int height)
     return pixels;
 }
 
-}  // namespace bingo_test::x11
+}  // namespace bingo::test::x11

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace bingo_test::x11 {
+namespace bingo::test::x11 {
 
 using Xid = unsigned long;
 
@@ -46,4 +46,4 @@ Geometry WindowGeometry(Xid window);
 // TrueColor screen, as Xvfb's); empty when it cannot be read.
 std::vector<std::uint32_t> WindowPixels(Xid window, int width, int height);
 
-}  // namespace bingo_test::x11
+}  // namespace bingo::test::x11

@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace bingo_test {
+namespace bingo::test {
 namespace {
 
 std::vector<char*> Argv(const std::vector<std::string>& args)
@@ -238,4 +238,4 @@ std::uint32_t Screenshot::At(int x, int y) const
     return (std::uint32_t{m_rgb[i]} << 16) | (std::uint32_t{m_rgb[i + 1]} << 8) | m_rgb[i + 2];
 }
 
-}  // namespace bingo_test
+}  // namespace bingo::test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace bingo_test {
+namespace bingo::test {
 
 class XvfbServer {
 public:
@@ -83,4 +83,4 @@ private:
     std::vector<std::uint8_t> m_rgb;
 };
 
-}  // namespace bingo_test
+}  // namespace bingo::test

@@ -4,7 +4,9 @@
 
 #include <vector>
 
-namespace plat::runner {
+namespace bingo::test {
+using namespace plat;
+using namespace plat::runner;
 namespace {
 
 OptionsResult Parse(std::vector<std::string_view> args)
@@ -84,4 +86,4 @@ TEST(RunnerOptions, HelpWinsOverWhatFollows)
 }
 
 }  // namespace
-}  // namespace plat::runner
+}  // namespace bingo::test

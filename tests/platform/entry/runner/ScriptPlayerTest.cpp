@@ -13,7 +13,9 @@
 #include "platform/api/User.h"
 #include "platform/window/WindowSystem.h"
 
-namespace plat::runner {
+namespace bingo::test {
+using namespace plat;
+using namespace plat::runner;
 namespace {
 
 constexpr UINT ID_FAST = 1001;
@@ -247,4 +249,4 @@ TEST_F(ScriptPlayerTest, CaptureWritesThePresentedClientAreaAsPng)
 }
 
 }  // namespace
-}  // namespace plat::runner
+}  // namespace bingo::test

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
-namespace plat::runner {
+namespace bingo::test {
+using namespace plat;
+using namespace plat::runner;
 namespace {
 
 ScriptAction Act(ActionKind kind)
@@ -197,4 +199,4 @@ TEST(Script, QuotesAShortEscapedPartOfAWord)
 }
 
 }  // namespace
-}  // namespace plat::runner
+}  // namespace bingo::test

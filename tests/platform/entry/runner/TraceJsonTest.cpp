@@ -9,7 +9,9 @@
 
 #include <unistd.h>
 
-namespace plat::runner {
+namespace bingo::test {
+using namespace plat;
+using namespace plat::runner;
 namespace {
 
 using window::TraceEvent;
@@ -146,4 +148,4 @@ TEST(TraceWriter, FailuresAreReportedNotSwallowed)
 }
 
 }  // namespace
-}  // namespace plat::runner
+}  // namespace bingo::test

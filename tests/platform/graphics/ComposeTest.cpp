@@ -87,7 +87,7 @@ struct Grid {
 // copies within the frame and scaled copies, against the grid; then the damage.
 TEST(Compose, RandomDrawingMatchesAPixelGrid)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     for (unsigned seed = 0; seed < 300; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
@@ -177,7 +177,7 @@ TEST(Compose, RandomDrawingMatchesAPixelGrid)
 // tiles have not reached yet are the background, wherever the copy reads them from.
 TEST(Compose, CopiesWithinTheFrameReadTheBandsUnwrittenPixels)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     constexpr std::uint32_t kBack = 0xFF4080C0u;
     struct Case {
         const char* what;
@@ -215,7 +215,7 @@ TEST(Compose, CopiesWithinTheFrameReadTheBandsUnwrittenPixels)
 // The erase itself: background, tiles to the edges, the frame onto a window surface.
 TEST(Compose, ATiledEraseReachesTheWindow)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     constexpr int kW = 53, kH = 31, kTw = 8, kTh = 6;
     Surface window(kW, kH);
     window.TakeDamage();

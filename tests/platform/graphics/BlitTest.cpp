@@ -50,7 +50,7 @@ std::uint32_t Blank(int, int) { return kBlank; }
 
 TEST(BitBlt, ClippedAtEveryEdge)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     constexpr int kSrc = 6, kDst = 10;
     struct Case {
         const char* what;
@@ -89,7 +89,7 @@ TEST(BitBlt, ClippedAtEveryEdge)
 
 TEST(BitBlt, HonoursTheSelectedClipRegionAndTheSurfaceDcOrigin)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     MemoryCanvas src(8, 8, Marker);
     Surface window(12, 12);
     window.Fill(kBlank);
@@ -116,7 +116,7 @@ TEST(BitBlt, HonoursTheSelectedClipRegionAndTheSurfaceDcOrigin)
 
 TEST(BitBlt, OverlappingCopyWithinOneBitmap)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     MemoryCanvas c(8, 4, Marker);
     EXPECT_TRUE(BitBlt(c.dc, 2, 0, 6, 4, c.dc, 0, 0, SRCCOPY));
     for (int y = 0; y < 4; ++y)
@@ -126,7 +126,7 @@ TEST(BitBlt, OverlappingCopyWithinOneBitmap)
 
 TEST(StretchBlt, OnePixelFillsExactlyTheRectangle)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     MemoryCanvas src(1, 1, [](int, int) { return 0xFFAA5500u; });
     MemoryCanvas dst(16, 9, Blank);
     EXPECT_TRUE(StretchBlt(dst.dc, 3, 2, 10, 5, src.dc, 0, 0, 1, 1, SRCCOPY));
@@ -139,7 +139,7 @@ TEST(StretchBlt, OnePixelFillsExactlyTheRectangle)
 
 TEST(StretchBlt, DoublesEachPixelAndClips)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     MemoryCanvas src(3, 2, Marker);
     MemoryCanvas dst(5, 5, Blank);
     EXPECT_TRUE(StretchBlt(dst.dc, 0, 0, 6, 4, src.dc, 0, 0, 3, 2, SRCCOPY));
@@ -150,7 +150,7 @@ TEST(StretchBlt, DoublesEachPixelAndClips)
 
 TEST(Fill, BrushesAndTheNullBrush)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     MemoryCanvas c(6, 6, Blank);
     const RECT r{1, 1, 4, 3};
     EXPECT_EQ(FillRect(c.dc, &r, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))), 1);
@@ -169,7 +169,7 @@ TEST(Fill, BrushesAndTheNullBrush)
 
 TEST(Fill, FocusRectTwiceLeavesNoTrace)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     MemoryCanvas c(9, 7, Marker);
     const RECT r{1, 1, 8, 6};
     EXPECT_TRUE(DrawFocusRect(c.dc, &r));
@@ -183,7 +183,7 @@ TEST(Fill, FocusRectTwiceLeavesNoTrace)
 
 TEST(Fill, RoundRectCornersAreCutAndTheFillStaysInside)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     MemoryCanvas c(20, 12, Blank);
     const RECT r{2, 1, 18, 11};
     plat::gfx::FillRoundRectGradientV(c.dc, r, 3, RGB(255, 255, 255), RGB(200, 200, 200));
@@ -208,7 +208,7 @@ TEST(Fill, RoundRectCornersAreCutAndTheFillStaysInside)
 
 TEST(DeviceContext, DefaultsAndSelections)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
     EXPECT_EQ(GetBkMode(dc), OPAQUE);
@@ -280,7 +280,7 @@ TEST(Objects, CountsStockObjectsAndStaleHandles)
 
 TEST(GetDIBits, TopDownBgrRows)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     constexpr int kW = 8, kH = 3;  // 8 columns: 24 bytes a row, no padding
     MemoryCanvas c(kW + 2, kH, [](int x, int y) { return 0xFF000000u | (x * 20u << 16) | (y * 50u << 8) | (x + y); });
     // The bitmap is read while selected into a DC, as the program does.
@@ -322,7 +322,7 @@ TEST(Png, WritesAndReadsBackThePixels)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
             s.Pixels()[y * 5 + x] = Marker(x * 40, y * 70);
-    const std::string path = (gfxtest::ScratchDir() / "roundtrip.png").string();
+    const std::string path = (bingo::test::graphics::ScratchDir() / "roundtrip.png").string();
     ASSERT_TRUE(plat::gfx::WritePng(path, s.View()));
     std::optional<Surface> back = plat::gfx::ReadPng(path);
     ASSERT_TRUE(back.has_value());
@@ -330,8 +330,8 @@ TEST(Png, WritesAndReadsBackThePixels)
     ASSERT_EQ(back->Height(), 3);
     for (int i = 0; i < 15; ++i)
         ASSERT_EQ(back->Pixels()[i], s.Pixels()[i]) << i;
-    EXPECT_FALSE(plat::gfx::WritePng((gfxtest::ScratchDir() / "no/such/dir.png").string(), s.View()));
-    EXPECT_FALSE(plat::gfx::ReadPng((gfxtest::ScratchDir() / "missing.png").string()).has_value());
+    EXPECT_FALSE(plat::gfx::WritePng((bingo::test::graphics::ScratchDir() / "no/such/dir.png").string(), s.View()));
+    EXPECT_FALSE(plat::gfx::ReadPng((bingo::test::graphics::ScratchDir() / "missing.png").string()).has_value());
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace {
 
 using plat::gfx::DecodeBmpFile;
 using plat::gfx::Surface;
-using gfxtest::Le32;
-using gfxtest::PutLe32;
+using bingo::test::graphics::Le32;
+using bingo::test::graphics::PutLe32;
 using Bytes = std::vector<std::uint8_t>;
 
 // Odd width, so every bit depth has row padding.
@@ -50,7 +50,7 @@ Rgb Expected(int colours, int x, int y)
 // The picture as a binary PPM, the tool's input.
 std::filesystem::path WritePicture(int colours)
 {
-    const auto path = gfxtest::ScratchDir() / ("picture" + std::to_string(colours) + ".ppm");
+    const auto path = bingo::test::graphics::ScratchDir() / ("picture" + std::to_string(colours) + ".ppm");
     std::string header = "P6 " + std::to_string(kW) + " " + std::to_string(kH) + " 255\n";
     Bytes bytes(header.begin(), header.end());
     for (int y = 0; y < kH; ++y)
@@ -58,15 +58,15 @@ std::filesystem::path WritePicture(int colours)
             const Rgb c = Expected(colours, x, y);
             bytes.insert(bytes.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)});
         }
-    gfxtest::WriteFile(path, bytes);
+    bingo::test::graphics::WriteFile(path, bytes);
     return path;
 }
 
 Bytes Make(int colours, const std::string& options, const std::string& format)
 {
     const auto in = WritePicture(colours);
-    const auto out = gfxtest::ScratchDir() / ("out_" + std::to_string(colours) + ".bmp");
-    return gfxtest::Convert(in.string() + " " + options + " " + format + ":" + out.string(), out);
+    const auto out = bingo::test::graphics::ScratchDir() / ("out_" + std::to_string(colours) + ".bmp");
+    return bingo::test::graphics::Convert(in.string() + " " + options + " " + format + ":" + out.string(), out);
 }
 
 std::size_t HeaderSize(const Bytes& f) { return Le32(f, 14); }
@@ -259,8 +259,8 @@ TEST(BmpDecode, IndexPastTheColourTableTakesTheFirstColour)
 // The program's own background: 48 x 24, 8 bits, white on every third row, grey elsewhere.
 TEST(BmpLoadImage, BackgroundResourceIsStriped)
 {
-    gfxtest::ObjectCountGuard counts;
-    const Bytes file = gfxtest::ReadFile(gfxtest::SourceDir() / "app/res/background.bmp");
+    bingo::test::graphics::ObjectCountGuard counts;
+    const Bytes file = bingo::test::graphics::ReadFile(bingo::test::graphics::SourceDir() / "app/res/background.bmp");
     ASSERT_EQ(BitCount(file), 8);
     const std::array<ResourceEntry, 1> table = {{{RT_BITMAP, 129, file.data(), file.size()}}};
     ResourceRegistration registration(table);
@@ -285,7 +285,7 @@ TEST(BmpLoadImage, BackgroundResourceIsStriped)
 
 TEST(BmpLoadImage, MissingOrBadResourceGivesNull)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     const Bytes bad = {'B', 'M', 1, 2, 3};
     const std::array<ResourceEntry, 1> table = {{{RT_BITMAP, 900, bad.data(), bad.size()}}};
     ResourceRegistration registration(table);

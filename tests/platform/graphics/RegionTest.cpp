@@ -59,7 +59,7 @@ RECT RandomRect(std::mt19937& rng)
 // Seeded per case; set BINGO_REGION_CASE to replay one.
 TEST(Region, RandomCombinationsMatchPixelGrid)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     int first = 0, last = 400;
     if (const char* one = std::getenv("BINGO_REGION_CASE"))
         first = last = std::atoi(one);
@@ -104,7 +104,7 @@ TEST(Region, RandomCombinationsMatchPixelGrid)
 
 TEST(Region, XorOfOnePixelRemovesExactlyThatPixel)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     HRGN r = CreateRectRgn(0, 0, 8, 6);
     HRGN pixel = CreateRectRgn(3, 2, 4, 3);
     EXPECT_EQ(CombineRgn(r, r, pixel, RGN_XOR), COMPLEXREGION);
@@ -120,7 +120,7 @@ TEST(Region, XorOfOnePixelRemovesExactlyThatPixel)
 
 TEST(Region, ResultCodes)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     HRGN a = CreateRectRgn(0, 0, 10, 10);
     HRGN b = CreateRectRgn(5, 5, 15, 15);
     HRGN far = CreateRectRgn(20, 20, 21, 21);
@@ -209,7 +209,7 @@ TEST(Region, EmptySetsAreEqualHoweverTheyWereEmptied)
 // Used to overflow int while taking the width or height of a rectangle wider than INT_MAX.
 TEST(Region, RectanglesOfAnyIntValue)
 {
-    gfxtest::ObjectCountGuard counts;
+    bingo::test::graphics::ObjectCountGuard counts;
     constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
     const RECT rects[] = {{lo, lo, hi, hi}, {lo, 0, hi, 1}, {-1, lo, 0, hi}, {lo, lo, lo + 1, lo + 1},
         {hi - 1, hi - 1, hi, hi}, {-2, -3, hi, 7}};

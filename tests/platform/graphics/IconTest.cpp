@@ -16,8 +16,8 @@ std::uint32_t At(const plat::display::PixelView& v, int x, int y) { return v.pix
 
 TEST(Icon, ProgramIconHasBothImagesAndIsShared)
 {
-    gfxtest::ObjectCountGuard counts;
-    const auto file = gfxtest::ReadFile(gfxtest::SourceDir() / "app/res/bingo.ico");
+    bingo::test::graphics::ObjectCountGuard counts;
+    const auto file = bingo::test::graphics::ReadFile(bingo::test::graphics::SourceDir() / "app/res/bingo.ico");
     const std::array<ResourceEntry, 1> table = {{{RT_GROUP_ICON, 128, file.data(), file.size()}}};
     ResourceRegistration registration(table);
     HINSTANCE module = GetModuleHandle(nullptr);
@@ -54,8 +54,8 @@ TEST(Icon, ProgramIconHasBothImagesAndIsShared)
 
 TEST(Icon, ThirtyTwoBitIconKeepsItsAlpha)
 {
-    const auto out = gfxtest::ScratchDir() / "alpha.ico";
-    const auto file = gfxtest::Convert("-size 32x32 xc:none -fill 'rgba(255,0,0,1)' -draw 'rectangle 0,0 15,31' "
+    const auto out = bingo::test::graphics::ScratchDir() / "alpha.ico";
+    const auto file = bingo::test::graphics::Convert("-size 32x32 xc:none -fill 'rgba(255,0,0,1)' -draw 'rectangle 0,0 15,31' "
                                        "-fill 'rgba(0,0,255,0.5)' -draw 'rectangle 16,0 31,15' "
                                        "-define icon:auto-resize=32,16 ICO:" + out.string(), out);
     ASSERT_GT(file.size(), 6u + 16u);

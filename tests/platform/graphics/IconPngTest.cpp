@@ -67,18 +67,18 @@ Bytes PngOf(const std::vector<Chunk>& chunks)
 // A red RGBA PNG of size x size, as ImageMagick writes it (IHDR, ancillary chunks, IDAT, IEND).
 Bytes RedPng(int size)
 {
-    const auto out = gfxtest::ScratchDir() / ("red" + std::to_string(size) + ".png");
+    const auto out = bingo::test::graphics::ScratchDir() / ("red" + std::to_string(size) + ".png");
     const std::string dim = std::to_string(size) + "x" + std::to_string(size);
-    return gfxtest::Convert("-size " + dim + " xc:'#ff0000' PNG32:" + out.string(), out);
+    return bingo::test::graphics::Convert("-size " + dim + " xc:'#ff0000' PNG32:" + out.string(), out);
 }
 
 // A 32-bit BI_RGB entry with the given header sizes and as many blue pixel rows as it says.
 Bytes BlueDib(int width, int doubledHeight)
 {
     Bytes b(40, 0);
-    gfxtest::PutLe32(b, 0, 40);
-    gfxtest::PutLe32(b, 4, static_cast<std::uint32_t>(width));
-    gfxtest::PutLe32(b, 8, static_cast<std::uint32_t>(doubledHeight));
+    bingo::test::graphics::PutLe32(b, 0, 40);
+    bingo::test::graphics::PutLe32(b, 4, static_cast<std::uint32_t>(width));
+    bingo::test::graphics::PutLe32(b, 8, static_cast<std::uint32_t>(doubledHeight));
     b[12] = 1;
     b[14] = 32;
     for (int i = 0; i < width * doubledHeight / 2; ++i)
@@ -102,8 +102,8 @@ Bytes IcoOf(const std::vector<Entry>& entries)
         b[at] = b[at + 1] = static_cast<std::uint8_t>(e.size % 256);
         b[at + 4] = 1;
         b[at + 6] = 32;
-        gfxtest::PutLe32(b, at + 8, static_cast<std::uint32_t>(e.image.size()));
-        gfxtest::PutLe32(b, at + 12, static_cast<std::uint32_t>(offset));
+        bingo::test::graphics::PutLe32(b, at + 8, static_cast<std::uint32_t>(e.image.size()));
+        bingo::test::graphics::PutLe32(b, at + 12, static_cast<std::uint32_t>(offset));
         offset += e.image.size();
     }
     for (const Entry& e : entries)
