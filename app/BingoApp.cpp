@@ -4,11 +4,10 @@
 #include "ui/BingoDlg.h"
 
 BEGIN_MESSAGE_MAP(CBingoApp, CWinApp)
-    ON_COMMAND(ID_HELP, CWinApp::OnHelp)
+ON_COMMAND(ID_HELP, CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
-CBingoApp::CBingoApp()
-    : CWinApp(NULL)
+CBingoApp::CBingoApp() : CWinApp(NULL)
 {
 }
 

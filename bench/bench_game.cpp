@@ -41,7 +41,7 @@ public:
     }
 
     plat::headless::HeadlessBackend m_backend;
-    bingo::test::IdleSteps m_steps{m_backend};
+    bingo::test::IdleSteps m_steps {m_backend};
 };
 
 // 75 draws and their popups through the real program on the headless backend (virtual time).
@@ -78,7 +78,7 @@ void BM_DrawMoments(benchmark::State& state, bool startToFrame)
             s.Click(IDC_START);
             t0 = Clock::now();
             s.m_backend.ScheduleAt(s.m_backend.Now() + 1, [&] {
-                if (t1 == Clock::time_point{}) {
+                if (t1 == Clock::time_point {}) {
                     t1 = Clock::now();
                 }
             });
@@ -98,7 +98,13 @@ void BM_DrawMoments(benchmark::State& state, bool startToFrame)
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
     }
 }
-BENCHMARK_CAPTURE(BM_DrawMoments, StartToFirstFrame, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK_CAPTURE(BM_DrawMoments, PopupCloseToStartEnabled, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK_CAPTURE(BM_DrawMoments, StartToFirstFrame, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
+BENCHMARK_CAPTURE(BM_DrawMoments, PopupCloseToStartEnabled, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 
 }  // namespace

@@ -21,19 +21,20 @@ constexpr int kTileH = 24;
 // A window surface with a DC over its whole client area, and the tile bitmap, as the dialogs
 // have them when they erase.
 struct Scene {
-    plat::gfx::Surface window{kW, kH};
+    plat::gfx::Surface window {kW, kH};
     HDC windowDc = nullptr;
     HBITMAP tile = nullptr;
 
     Scene()
     {
-        windowDc = plat::gfx::CreateSurfaceDC(window, POINT{0, 0}, plat::gfx::Region(window.Bounds()));
+        windowDc = plat::gfx::CreateSurfaceDC(window, POINT {0, 0}, plat::gfx::Region(window.Bounds()));
         SetBkColor(windowDc, RGB(231, 231, 231));
         tile = CreateCompatibleBitmap(windowDc, kTileW, kTileH);
         plat::gfx::Surface& t = *plat::gfx::SurfaceOf(tile);
         for (int y = 0; y < kTileH; ++y)
             for (int x = 0; x < kTileW; ++x)
-                t.Pixels()[y * kTileW + x] = 0xFF000000u | static_cast<std::uint32_t>(x * 5 << 16 | y * 10 << 8 | (x ^ y));
+                t.Pixels()[y * kTileW + x]
+                    = 0xFF000000u | static_cast<std::uint32_t>(x * 5 << 16 | y * 10 << 8 | (x ^ y));
     }
     ~Scene()
     {
@@ -59,7 +60,7 @@ void BM_ComposeTiledFrame(benchmark::State& state)
         HBITMAP frame = CreateCompatibleBitmap(scene.windowDc, kW, kH);
         HGDIOBJ oldFrame = SelectObject(compose, frame);
         HBRUSH background = CreateSolidBrush(GetBkColor(scene.windowDc));
-        const RECT all{0, 0, kW, kH};
+        const RECT all {0, 0, kW, kH};
         FillRect(compose, &all, background);
         DeleteObject(background);
         HDC source = CreateCompatibleDC(scene.windowDc);

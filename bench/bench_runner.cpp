@@ -7,12 +7,12 @@
 #include <string>
 
 #include "app/res/resource.h"
-#include "platform/framework/Afx.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "platform/entry/runner/Script.h"
 #include "platform/entry/runner/ScriptPlayer.h"
 #include "platform/entry/runner/TraceJson.h"
 #include "platform/entry/runner/TraceWriter.h"
+#include "platform/framework/Afx.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
 
 namespace {
@@ -39,7 +39,11 @@ void BM_FormatTextEvent(benchmark::State& state)
     event.kind = plat::window::TraceKind::Text;
     event.win = 102;
     event.id = IDC_REMAINING;
-    event.text = "\x8E" "c" "\x82\xE8" "74" "\x96\x87";
+    event.text = "\x8E"
+                 "c"
+                 "\x82\xE8"
+                 "74"
+                 "\x96\x87";
     for (auto _ : state)
         benchmark::DoNotOptimize(plat::runner::FormatTraceEvent(event, 123456));
 }
@@ -94,9 +98,8 @@ void PlayLines(benchmark::State& state, bool timed)
         plat::window::InstallBackend(nullptr);
     }
     // Seconds per line: the same at 10,000 and 100,000 lines when a script runs in linear time.
-    state.counters["per_line"] =
-        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["per_line"] = benchmark::Counter(
+        static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // "+1 click 5 5" lines, all timed from the first and queued at once: 40,000 of them took 26 s

@@ -37,7 +37,7 @@ bingo::test::XvfbServer& Server()
 
 long long MonotonicNs()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
@@ -45,7 +45,7 @@ long long MonotonicNs()
 // Process start to the moment the program says it presented, in milliseconds; < 0 on failure.
 [[maybe_unused]] double StartToPresentMs(const std::string& program, const std::vector<std::string>& args)
 {
-    std::vector<std::string> argv{program};
+    std::vector<std::string> argv {program};
     argv.insert(argv.end(), args.begin(), args.end());
     const long long start = MonotonicNs();
     ChildProgram child(argv);
@@ -410,7 +410,7 @@ void BM_SleepOvershoot(benchmark::State& state)
     const auto window = backend->CreateWindow(desc);
     backend->ShowWindow(window, true);
     struct Ignore final : plat::display::InputSink {
-        void OnInput(const plat::display::InputEvent&) override {}
+        void OnInput(const plat::display::InputEvent&) override { }
     } sink;
     backend->Sleep(100, sink);
 

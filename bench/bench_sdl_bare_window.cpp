@@ -40,7 +40,7 @@ int main(int, char**)
         return 1;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x20, 0x80, 0xC0));
     SDL_UpdateWindowSurface(window);
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);

@@ -15,8 +15,8 @@ using namespace plat::gfx;
 constexpr const char* kDisplayFace = "HG\x91n\x89p\x8Ap\xCE\xDF\xAF\xCC\xDF\x91\xCC";
 
 struct PopupSurface {
-    Surface surface{545, 444};
-    HDC dc = CreateSurfaceDC(surface, POINT{0, 0}, Region(surface.Bounds()));
+    Surface surface {545, 444};
+    HDC dc = CreateSurfaceDC(surface, POINT {0, 0}, Region(surface.Bounds()));
     HFONT font = CreatePointFont(3200, kDisplayFace);
 
     PopupSurface()
@@ -33,7 +33,7 @@ struct PopupSurface {
     }
     void Draw()
     {
-        RECT rect{0, 0, 545, 444};
+        RECT rect {0, 0, 545, 444};
         DrawText(dc, "42", 2, &rect, DT_CENTER);
         surface.TakeDamage();
     }

@@ -22,7 +22,7 @@ struct Texts {
 };
 constexpr Texts MakeTexts()
 {
-    Texts t{};
+    Texts t {};
     for (int n = 1; n <= 75; ++n) {
         char* p = t.text[n - 1];
         if (n >= 10)
@@ -36,9 +36,9 @@ constexpr Texts kTexts = MakeTexts();
 // The caller's layout: 75 grid buttons, the big display, two labels and two more buttons.
 constexpr std::array<DialogItemTemplate, 80> MakeItems()
 {
-    std::array<DialogItemTemplate, 80> items{};
+    std::array<DialogItemTemplate, 80> items {};
     for (int i = 0; i < 75; ++i)
-        items[i] = DialogItemTemplate{"BUTTON", kTexts.text[i], static_cast<UINT>(1000 + i),
+        items[i] = DialogItemTemplate {"BUTTON", kTexts.text[i], static_cast<UINT>(1000 + i),
             static_cast<short>(7 + 24 * (i % 10)), static_cast<short>(97 + 24 * (i / 10)), 24, 24,
             kChild | WS_DISABLED | WS_TABSTOP | BS_PUSHBUTTON, 0};
     items[75] = {"BUTTON", "99", 1075, 260, 96, 96, 96, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0};
@@ -49,7 +49,8 @@ constexpr std::array<DialogItemTemplate, 80> MakeItems()
     return items;
 }
 constexpr std::array<DialogItemTemplate, 80> kItems = MakeItems();
-constexpr DialogTemplate kTemplate{kDialogStyle, WS_EX_APPWINDOW, 0, 0, 363, 296, "Bench", "MS UI Gothic", 9, 0, 0, 1, kItems};
+constexpr DialogTemplate kTemplate {
+    kDialogStyle, WS_EX_APPWINDOW, 0, 0, 363, 296, "Bench", "MS UI Gothic", 9, 0, 0, 1, kItems};
 
 INT_PTR EndOnCancel(HWND h, UINT m, WPARAM w, LPARAM)
 {

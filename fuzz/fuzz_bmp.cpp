@@ -16,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         const std::array<ResourceEntry, 1> table = {{{RT_BITMAP, 1, data, size}}};
         ResourceRegistration registration(table);
-        auto bitmap = static_cast<HBITMAP>(LoadImage(GetModuleHandle(nullptr), MAKEINTRESOURCE(1), IMAGE_BITMAP, 0, 0,
-            LR_DEFAULTCOLOR));
+        auto bitmap = static_cast<HBITMAP>(
+            LoadImage(GetModuleHandle(nullptr), MAKEINTRESOURCE(1), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
         if (bitmap) {
-            BITMAP bm{};
+            BITMAP bm {};
             FUZZ_CHECK(GetObject(bitmap, sizeof(bm), &bm) == static_cast<int>(sizeof(bm)));
             FUZZ_CHECK(plat::gfx::BitmapSizeIsSane(bm.bmWidth, bm.bmHeight));
             FUZZ_CHECK(DeleteObject(bitmap));

@@ -12,7 +12,10 @@
 
 namespace {
 
-bool IsScalar(char32_t c) { return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
+bool IsScalar(char32_t c)
+{
+    return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+}
 
 // Strict UTF-8 to code points through glibc; nullopt-like empty flag when it refuses.
 bool DecodeWithGlibc(std::string_view utf8, std::u32string& out)

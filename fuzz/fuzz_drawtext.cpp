@@ -5,9 +5,9 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
-#include <cstring>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -29,8 +29,8 @@ constexpr int kWidth = 96, kHeight = 64;
 constexpr std::uint32_t kField = 0xFF123456;
 
 // The program's three faces and one no rule knows.
-constexpr std::array<const char*, 4> kFaces = {
-    "Arial", "MS UI Gothic", "HG\x91n\x89p\x8Ap\xCE\xDF\xAF\xCC\xDF\x91\xCC", "Nowhere Sans"};
+constexpr std::array<const char*, 4> kFaces
+    = {"Arial", "MS UI Gothic", "HG\x91n\x89p\x8Ap\xCE\xDF\xAF\xCC\xDF\x91\xCC", "Nowhere Sans"};
 constexpr std::array<int, 5> kTenths = {90, 120, 200, 360, 720};
 
 // Fonts stay for the whole run: making one asks fontconfig, which costs more than the text.
@@ -44,10 +44,16 @@ HFONT FontFor(std::size_t face, std::size_t size)
     return font;
 }
 
-bool IsBlankOrBreak(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000' || c == U'\r' || c == U'\n'; }
+bool IsBlankOrBreak(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == U'\u3000' || c == U'\r' || c == U'\n';
+}
 
 // A synthetic advance with zero widths among the others.
-int Advance(char32_t c) { return static_cast<int>((static_cast<std::uint32_t>(c) * 2654435761u) >> 28) % 9; }
+int Advance(char32_t c)
+{
+    return static_cast<int>((static_cast<std::uint32_t>(c) * 2654435761u) >> 28) % 9;
+}
 
 void CheckLayout(std::u32string_view text, UINT format, int maxWidth)
 {
@@ -86,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t face = in.ConsumeIntegralInRange<std::size_t>(0, kFaces.size() - 1);
     const std::size_t tenths = in.ConsumeIntegralInRange<std::size_t>(0, kTenths.size() - 1);
     const UINT format = in.ConsumeIntegral<std::uint16_t>();
-    const POINT origin{in.ConsumeIntegralInRange<LONG>(-8, 8), in.ConsumeIntegralInRange<LONG>(-8, 8)};
-    RECT rect{};
+    const POINT origin {in.ConsumeIntegralInRange<LONG>(-8, 8), in.ConsumeIntegralInRange<LONG>(-8, 8)};
+    RECT rect {};
     rect.left = in.ConsumeIntegralInRange<LONG>(-40, kWidth + 40);
     rect.top = in.ConsumeIntegralInRange<LONG>(-40, kHeight + 40);
     rect.right = in.ConsumeIntegralInRange<LONG>(-40, kWidth + 40);
@@ -97,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = in.ConsumeRemainingBytesAsString().substr(0, 256);
     const int length = terminated ? -1 : static_cast<int>(text.size());
 
-    std::u32string chars = plat::Cp932ToUnicode(std::string_view(text.c_str(), terminated ? std::strlen(text.c_str()) : text.size()));
+    std::u32string chars
+        = plat::Cp932ToUnicode(std::string_view(text.c_str(), terminated ? std::strlen(text.c_str()) : text.size()));
     std::size_t underlined = std::u32string::npos;
     const std::u32string stripped = StripPrefixes(chars, &underlined);
     FUZZ_CHECK(stripped.size() <= chars.size());
@@ -113,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetBkMode(dc, mode);
     SetBkColor(dc, RGB(1, 2, 3));
     SetTextColor(dc, RGB(250, 251, 252));
-    RECT clipBefore{};
+    RECT clipBefore {};
     GetClipBox(dc, &clipBefore);
 
     RECT measured = rect;
@@ -125,22 +132,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RECT drawn = rect;
     const int drawnHeight = DrawText(dc, text.c_str(), length, &drawn, format & ~DT_CALCRECT);
-    FUZZ_CHECK(drawn.left == rect.left && drawn.top == rect.top && drawn.right == rect.right &&
-               drawn.bottom == rect.bottom);
+    FUZZ_CHECK(
+        drawn.left == rect.left && drawn.top == rect.top && drawn.right == rect.right && drawn.bottom == rect.bottom);
     if (!(format & DT_SINGLELINE))
         FUZZ_CHECK(drawnHeight == measuredHeight);
     if (!(format & DT_NOCLIP)) {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const bool inside = x >= rect.left + origin.x && x < rect.right + origin.x &&
-                                    y >= rect.top + origin.y && y < rect.bottom + origin.y;
+                const bool inside = x >= rect.left + origin.x && x < rect.right + origin.x && y >= rect.top + origin.y
+                    && y < rect.bottom + origin.y;
                 FUZZ_CHECK(inside || surface.Pixel(x, y) == kField);
             }
     }
-    RECT clipAfter{};
+    RECT clipAfter {};
     GetClipBox(dc, &clipAfter);
-    FUZZ_CHECK(clipAfter.left == clipBefore.left && clipAfter.top == clipBefore.top &&
-               clipAfter.right == clipBefore.right && clipAfter.bottom == clipBefore.bottom);
+    FUZZ_CHECK(clipAfter.left == clipBefore.left && clipAfter.top == clipBefore.top
+        && clipAfter.right == clipBefore.right && clipAfter.bottom == clipBefore.bottom);
     DeleteDC(dc);
     FUZZ_CHECK(LiveObjectCounts() == before);
     return 0;

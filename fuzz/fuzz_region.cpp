@@ -30,8 +30,14 @@ constexpr int kSide = 64;
 constexpr int kNear = 4;  // ordinary rectangles stay this far inside the grid
 using Grid = std::bitset<kSide * kSide>;
 
-bool InGrid(long long x, long long y) { return x >= kOrigin && x < kOrigin + kSide && y >= kOrigin && y < kOrigin + kSide; }
-std::size_t Bit(int x, int y) { return static_cast<std::size_t>(y - kOrigin) * kSide + static_cast<std::size_t>(x - kOrigin); }
+bool InGrid(long long x, long long y)
+{
+    return x >= kOrigin && x < kOrigin + kSide && y >= kOrigin && y < kOrigin + kSide;
+}
+std::size_t Bit(int x, int y)
+{
+    return static_cast<std::size_t>(y - kOrigin) * kSide + static_cast<std::size_t>(x - kOrigin);
+}
 
 // The pixels of a rectangle of any value that fall in the grid.
 Grid GridOf(const RECT& r)
@@ -48,8 +54,8 @@ Grid GridOf(const RECT& r)
 RECT BoundsOf(const Grid& g)
 {
     if (g.none())
-        return RECT{0, 0, 0, 0};
-    RECT b{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        return RECT {0, 0, 0, 0};
+    RECT b {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     for (int y = kOrigin; y < kOrigin + kSide; ++y)
         for (int x = kOrigin; x < kOrigin + kSide; ++x)
             if (g[Bit(x, y)]) {
@@ -100,7 +106,7 @@ void CheckSlot(const Slot& slot)
         seen |= g;
     }
     FUZZ_CHECK(seen == slot.pixels);
-    RECT box{};
+    RECT box {};
     const int code = GetRgnBox(slot.handle, &box);
     FUZZ_CHECK(SameRect(box, BoundsOf(slot.pixels)));
     const int rects = region->RectCount();
@@ -111,7 +117,7 @@ void CheckSlot(const Slot& slot)
 RECT NearRect(FuzzedDataProvider& in)
 {
     auto c = [&] { return in.ConsumeIntegralInRange<LONG>(kOrigin + kNear, kOrigin + kSide - kNear); };
-    return RECT{c(), c(), c(), c()};  // may be empty or inverted
+    return RECT {c(), c(), c(), c()};  // may be empty or inverted
 }
 
 RECT AnyRect(FuzzedDataProvider& in)
@@ -119,22 +125,31 @@ RECT AnyRect(FuzzedDataProvider& in)
     // Mostly the extremes and their neighbours, where arithmetic on coordinates overflows.
     auto c = [&]() -> LONG {
         switch (in.ConsumeIntegralInRange(0, 3)) {
-        case 0: return in.ConsumeBool() ? INT_MIN + in.ConsumeIntegralInRange(0, 2) : INT_MAX - in.ConsumeIntegralInRange(0, 2);
-        case 1: return in.ConsumeIntegralInRange<LONG>(kOrigin - 4, kOrigin + kSide + 4);
-        default: return in.ConsumeIntegral<LONG>();
+        case 0:
+            return in.ConsumeBool() ? INT_MIN + in.ConsumeIntegralInRange(0, 2)
+                                    : INT_MAX - in.ConsumeIntegralInRange(0, 2);
+        case 1:
+            return in.ConsumeIntegralInRange<LONG>(kOrigin - 4, kOrigin + kSide + 4);
+        default:
+            return in.ConsumeIntegral<LONG>();
         }
     };
-    return RECT{c(), c(), c(), c()};
+    return RECT {c(), c(), c(), c()};
 }
 
 Grid Combined(const Grid& a, const Grid& b, int mode)
 {
     switch (mode) {
-    case RGN_AND: return a & b;
-    case RGN_OR: return a | b;
-    case RGN_XOR: return a ^ b;
-    case RGN_DIFF: return a & ~b;
-    default: return a;
+    case RGN_AND:
+        return a & b;
+    case RGN_OR:
+        return a | b;
+    case RGN_XOR:
+        return a ^ b;
+    case RGN_DIFF:
+        return a & ~b;
+    default:
+        return a;
     }
 }
 
@@ -202,9 +217,9 @@ const Slot* Step(FuzzedDataProvider& in, std::array<Slot, 4>& slots)
         const RECT r = AnyRect(in);
         HRGN any = CreateRectRgn(r.left, r.top, r.right, r.bottom);
         const bool empty = r.right <= r.left || r.bottom <= r.top;
-        RECT box{};
+        RECT box {};
         FUZZ_CHECK(GetRgnBox(any, &box) == (empty ? NULLREGION : SIMPLEREGION));
-        FUZZ_CHECK(SameRect(box, empty ? RECT{0, 0, 0, 0} : r));
+        FUZZ_CHECK(SameRect(box, empty ? RECT {0, 0, 0, 0} : r));
         if (!empty) {
             FUZZ_CHECK(PtInRegion(any, r.left, r.top) && PtInRegion(any, r.right - 1, r.bottom - 1));
             FUZZ_CHECK(!PtInRegion(any, r.right, r.top) && !PtInRegion(any, r.left, r.bottom));
@@ -241,8 +256,8 @@ const Slot* Step(FuzzedDataProvider& in, std::array<Slot, 4>& slots)
     default: {  // equal regions are equal pixel sets
         const Slot& a = pick();
         const Slot& b = pick();
-        FUZZ_CHECK((*plat::gfx::RegionFromHandle(a.handle) == *plat::gfx::RegionFromHandle(b.handle)) ==
-                   (a.pixels == b.pixels));
+        FUZZ_CHECK((*plat::gfx::RegionFromHandle(a.handle) == *plat::gfx::RegionFromHandle(b.handle))
+            == (a.pixels == b.pixels));
         return nullptr;
     }
     }
@@ -256,7 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     std::array<Slot, 4> slots;
     for (Slot& s : slots)
-        s = Slot{CreateRectRgn(0, 0, 0, 0), Grid()};
+        s = Slot {CreateRectRgn(0, 0, 0, 0), Grid()};
     for (int step = 0; step < 64 && in.remaining_bytes() > 0; ++step)
         if (const Slot* changed = Step(in, slots))
             CheckSlot(*changed);

@@ -25,11 +25,21 @@ std::string Written(const ScriptLine& line)
     std::string out = line.delay ? "+" + std::to_string(*line.delay) + " " : "";
     const ScriptAction& a = line.action;
     switch (a.kind) {
-    case ActionKind::ClickControl: out += "click " + std::to_string(a.controlId); break;
-    case ActionKind::ClickPoint: out += "click " + std::to_string(a.point.x) + " " + std::to_string(a.point.y); break;
-    case ActionKind::Key: out += "key " + KeyName(a); break;
-    case ActionKind::Close: out += "close"; break;
-    case ActionKind::Wait: out += "wait " + std::to_string(a.ms); break;
+    case ActionKind::ClickControl:
+        out += "click " + std::to_string(a.controlId);
+        break;
+    case ActionKind::ClickPoint:
+        out += "click " + std::to_string(a.point.x) + " " + std::to_string(a.point.y);
+        break;
+    case ActionKind::Key:
+        out += "key " + KeyName(a);
+        break;
+    case ActionKind::Close:
+        out += "close";
+        break;
+    case ActionKind::Wait:
+        out += "wait " + std::to_string(a.ms);
+        break;
     case ActionKind::Capture:
         // A path that ends in a carriage return keeps it only with one more after it.
         out += "capture " + a.path + (a.path.ends_with('\r') ? "\r" : "");
@@ -41,8 +51,8 @@ std::string Written(const ScriptLine& line)
 bool Same(const ScriptLine& a, const ScriptLine& b)
 {
     const ScriptAction &x = a.action, &y = b.action;
-    return a.delay == b.delay && x.kind == y.kind && x.controlId == y.controlId && x.point.x == y.point.x &&
-           x.point.y == y.point.y && x.vk == y.vk && x.shift == y.shift && x.ms == y.ms && x.path == y.path;
+    return a.delay == b.delay && x.kind == y.kind && x.controlId == y.controlId && x.point.x == y.point.x
+        && x.point.y == y.point.y && x.vk == y.vk && x.shift == y.shift && x.ms == y.ms && x.path == y.path;
 }
 
 }  // namespace

@@ -5,4 +5,8 @@
 inline constexpr char NUMBER_TEXT_FORMAT[] = "%2d";
 
 // "残り%2d枚" (N left).
-inline constexpr char REMAINING_TEXT_FORMAT[] = "\x8E" "c" "\x82\xE8" "%2d" "\x96\x87";
+inline constexpr char REMAINING_TEXT_FORMAT[] = "\x8E"
+                                                "c"
+                                                "\x82\xE8"
+                                                "%2d"
+                                                "\x96\x87";

@@ -11,7 +11,7 @@
 
 struct RouletteFrame {
     int number;  // 1 ... 75, a number still to come
-    int dwell;   // milliseconds, 100 ... 299
+    int dwell;  // milliseconds, 100 ... 299
 };
 
 class RouletteRange {
@@ -23,7 +23,7 @@ public:
     static constexpr int LAST_OFFSET = 25;
     static constexpr int MIN_DWELL = 100;
     static constexpr int DWELL_SPAN = 200;  // dwell = MIN_DWELL + rand() % DWELL_SPAN
-    static constexpr int STEP_SPAN = 4;     // step = 1 + rand() % STEP_SPAN
+    static constexpr int STEP_SPAN = 4;  // step = 1 + rand() % STEP_SPAN
 
     class Iterator {
     public:
@@ -44,16 +44,13 @@ public:
 
     private:
         friend class RouletteRange;
-        explicit Iterator(RouletteRange* range) : m_range(range) {}
+        explicit Iterator(RouletteRange* range) : m_range(range) { }
         bool AtEnd() const { return m_range == nullptr || m_range->m_done; }
         RouletteRange* m_range = nullptr;
     };
 
     // order: count entries; drawn: how many of them are out. The order must outlive the range.
-    RouletteRange(const int* order, int count, int drawn)
-        : m_order(order), m_count(count), m_drawn(drawn)
-    {
-    }
+    RouletteRange(const int* order, int count, int drawn) : m_order(order), m_count(count), m_drawn(drawn) { }
 
     // Reaches the first frame (drawing its dwell) on the first call only.
     Iterator begin();
@@ -61,7 +58,7 @@ public:
 
 private:
     void Reach();  // shows the frame at m_offset, or ends
-    void Step();   // moves on by a random step and reaches the next frame
+    void Step();  // moves on by a random step and reaches the next frame
 
     const int* m_order;
     int m_count;
@@ -69,5 +66,5 @@ private:
     int m_offset = FIRST_OFFSET;
     bool m_started = false;
     bool m_done = false;
-    RouletteFrame m_frame{0, 0};
+    RouletteFrame m_frame {0, 0};
 };

@@ -3,14 +3,13 @@
 #include "skin/SkinDialog.h"
 
 BEGIN_MESSAGE_MAP(CSkinDialog, CDialog)
-    ON_WM_CTLCOLOR()
-    ON_WM_ERASEBKGND()
-    ON_WM_SIZE()
-    ON_WM_LBUTTONDOWN()
+ON_WM_CTLCOLOR()
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
-CSkinDialog::CSkinDialog(UINT nIDTemplate, CWnd* pParent)
-    : CDialog(nIDTemplate, pParent)
+CSkinDialog::CSkinDialog(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDTemplate, pParent)
 {
     // The window does not exist yet: clear without giving anything up.
     FreeSkin(FALSE);
@@ -46,8 +45,8 @@ int CSkinDialog::SetBitmap(HBITMAP hBitmap, COLORREF transparentColor)
         m_bitmapHeight = static_cast<DWORD>(bm.bmHeight);
 
         if (transparentColor != SKIN_NO_TRANSPARENT) {
-            m_hRegion = MakeColorKeyRegion(m_hBitmap, GetRValue(transparentColor), GetGValue(transparentColor),
-                GetBValue(transparentColor));
+            m_hRegion = MakeColorKeyRegion(
+                m_hBitmap, GetRValue(transparentColor), GetGValue(transparentColor), GetBValue(transparentColor));
             if (m_hRegion == NULL) {
                 FreeSkin(TRUE);
                 return SKIN_NO_REGION;

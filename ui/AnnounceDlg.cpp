@@ -4,12 +4,11 @@
 #include "ui/Texts.h"
 
 BEGIN_MESSAGE_MAP(CAnnounceDlg, CSkinDialog)
-    ON_STN_CLICKED(IDC_ANNOUNCE_TEXT, OnTextClicked)
-    ON_WM_CLOSE()
+ON_STN_CLICKED(IDC_ANNOUNCE_TEXT, OnTextClicked)
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-CAnnounceDlg::CAnnounceDlg(CWnd* pParent)
-    : CSkinDialog(IDD_ANNOUNCE, pParent)
+CAnnounceDlg::CAnnounceDlg(CWnd* pParent) : CSkinDialog(IDD_ANNOUNCE, pParent)
 {
 }
 

@@ -5,16 +5,15 @@
 #include "ui/Texts.h"
 
 BEGIN_MESSAGE_MAP(CBingoDlg, CSkinDialog)
-    ON_WM_PAINT()
-    ON_WM_QUERYDRAGICON()
-    ON_BN_CLICKED(IDC_REACH, OnReach)
-    ON_BN_CLICKED(IDC_BINGO, OnBingo)
-    ON_BN_CLICKED(IDC_START, OnStart)
-    ON_BN_CLICKED(IDC_QUESTION, OnQuestion)
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_BN_CLICKED(IDC_REACH, OnReach)
+ON_BN_CLICKED(IDC_BINGO, OnBingo)
+ON_BN_CLICKED(IDC_START, OnStart)
+ON_BN_CLICKED(IDC_QUESTION, OnQuestion)
 END_MESSAGE_MAP()
 
-CBingoDlg::CBingoDlg(CWnd* pParent)
-    : CSkinDialog(IDD_BINGO_DIALOG, pParent)
+CBingoDlg::CBingoDlg(CWnd* pParent) : CSkinDialog(IDD_BINGO_DIALOG, pParent)
 {
     for (CButton*& pButton : m_pNumberButton) {
         pButton = NULL;

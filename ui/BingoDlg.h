@@ -14,7 +14,7 @@ public:
 
     CFont m_fontDrawn;  // 20-point Arial: a drawn number's button
     CFont m_fontLabel;  // 30-point Arial: title, START, remaining label
-    CFont m_fontBig;    // 85-point display face: big display
+    CFont m_fontBig;  // 85-point display face: big display
     CFont m_fontTitle;  // the display face for the title message, at the size it fits (TitleFontFor)
     // The button of number n at index n (1 ... 75); index 0 is not used.
     CButton* m_pNumberButton[CallerState::NUMBER_COUNT + 1];

@@ -9,12 +9,12 @@
 #define FACE_ARIAL "Arial"
 
 // Title messages.
-#define TEXT_TITLE_REACH "\x82\xE8\x81\x60\x81\x60\x82\xBF"                    // り～～ち
-#define TEXT_TITLE_BINGO "\x82\xD1\x82\xF1\x82\xB2\x81\x60"                    // びんご～
-#define TEXT_TITLE_QUESTION "\x8E\xBF\x96\xE2\x83\x5E\x83\x43\x83\x80"         // 質問タイム
-#define TEXT_TITLE_GAME_OVER "\x82\xA8\x82\xC2\x82\xA9\x82\xEA\x81\x60"        // おつかれ～
+#define TEXT_TITLE_REACH "\x82\xE8\x81\x60\x81\x60\x82\xBF"  // り～～ち
+#define TEXT_TITLE_BINGO "\x82\xD1\x82\xF1\x82\xB2\x81\x60"  // びんご～
+#define TEXT_TITLE_QUESTION "\x8E\xBF\x96\xE2\x83\x5E\x83\x43\x83\x80"  // 質問タイム
+#define TEXT_TITLE_GAME_OVER "\x82\xA8\x82\xC2\x82\xA9\x82\xEA\x81\x60"  // おつかれ～
 
 // Popup texts: the word on the popup's second line.
-#define TEXT_POPUP_REACH "\r\n\x83\x8A\x81\x5B\x83\x60"                        // \r\nリーチ
-#define TEXT_POPUP_BINGO "\r\n\x83\x72\x83\x93\x83\x53"                        // \r\nビンゴ
-#define TEXT_POPUP_QUESTION "\r\n\x8E\xBF\x96\xE2"                             // \r\n質問
+#define TEXT_POPUP_REACH "\r\n\x83\x8A\x81\x5B\x83\x60"  // \r\nリーチ
+#define TEXT_POPUP_BINGO "\r\n\x83\x72\x83\x93\x83\x53"  // \r\nビンゴ
+#define TEXT_POPUP_QUESTION "\r\n\x8E\xBF\x96\xE2"  // \r\n質問

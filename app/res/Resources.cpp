@@ -20,6 +20,6 @@ const std::array<ResourceEntry, 6> kResources = {{
     {RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID, g_bingoManifest, g_bingoManifest_size},
 }};
 
-const ResourceRegistration kRegistration{kResources};
+const ResourceRegistration kRegistration {kResources};
 
 }  // namespace

@@ -26,7 +26,7 @@ struct NumberTexts {
 
 constexpr NumberTexts MakeNumberTexts()
 {
-    NumberTexts t{};
+    NumberTexts t {};
     for (int n = 1; n <= kNumbers; ++n) {
         char* p = t.text[n - 1];
         if (n >= 10) {
@@ -46,29 +46,33 @@ constexpr int kBingoItemCount = kNumbers + 7;  // the grid, then seven more cont
 // the three announcement buttons.
 constexpr std::array<DialogItemTemplate, kBingoItemCount> MakeBingoItems()
 {
-    std::array<DialogItemTemplate, kBingoItemCount> items{};
+    std::array<DialogItemTemplate, kBingoItemCount> items {};
     for (int i = 0; i < kNumbers; ++i) {
-        items[i] = DialogItemTemplate{"BUTTON", kNumberTexts.text[i], static_cast<UINT>(IDC_NUMBER_FIRST + i),
+        items[i] = DialogItemTemplate {"BUTTON", kNumberTexts.text[i], static_cast<UINT>(IDC_NUMBER_FIRST + i),
             static_cast<short>(7 + kCell * (i % kGridColumns)), static_cast<short>(97 + kCell * (i / kGridColumns)),
             kCell, kCell, kChild | WS_DISABLED | WS_TABSTOP | BS_PUSHBUTTON, 0};
     }
     int k = kNumbers;
     items[k++] = {"BUTTON", "99", IDC_BIG_NUMBER, 260, 96, 96, 96, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0};
     // 残り75枚
-    items[k++] = {"STATIC", "\x8E" "c" "\x82\xE8" "75" "\x96\x87", IDC_REMAINING, 260, 192, 96, 48,
-        kChild | WS_GROUP | SS_CENTER | SS_CENTERIMAGE | SS_SUNKEN, 0};
+    items[k++] = {"STATIC",
+        "\x8E"
+        "c"
+        "\x82\xE8"
+        "75"
+        "\x96\x87",
+        IDC_REMAINING, 260, 192, 96, 48, kChild | WS_GROUP | SS_CENTER | SS_CENTERIMAGE | SS_SUNKEN, 0};
     items[k++] = {"BUTTON", "START", IDC_START, 260, 241, 96, 48, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0};
     items[k++] = {"STATIC", "Orvel BINGO\r\n- Bridal Edition -\r\n2005/2/19", IDC_TITLE, 7, 7, 349, 86,
         kChild | WS_GROUP | SS_CENTER | SS_SUNKEN, 0};
     // リーチ
-    items[k++] = {"BUTTON", "\x83\x8A\x81\x5B\x83\x60", IDC_REACH, 151, 265, 48, 24,
-        kChild | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    items[k++]
+        = {"BUTTON", "\x83\x8A\x81\x5B\x83\x60", IDC_REACH, 151, 265, 48, 24, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0};
     // ビンゴ
-    items[k++] = {"BUTTON", "\x83\x72\x83\x93\x83\x53", IDC_BINGO, 199, 265, 48, 24,
-        kChild | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    items[k++]
+        = {"BUTTON", "\x83\x72\x83\x93\x83\x53", IDC_BINGO, 199, 265, 48, 24, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0};
     // 質問
-    items[k++] = {"BUTTON", "\x8E\xBF\x96\xE2", IDC_QUESTION, 127, 265, 24, 24,
-        kChild | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    items[k++] = {"BUTTON", "\x8E\xBF\x96\xE2", IDC_QUESTION, 127, 265, 24, 24, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0};
     return items;
 }
 
@@ -80,10 +84,8 @@ constexpr std::array<DialogItemTemplate, 1> kAnnounceItems = {{
 
 }  // namespace
 
-constinit const DialogTemplate g_bingoDialogTemplate = {
-    kDialogStyle, WS_EX_APPWINDOW, 0, 0, 363, 296, kCaption, kFontFace, 9, FW_DONTCARE, FALSE, DEFAULT_CHARSET,
-    kBingoItems};
+constinit const DialogTemplate g_bingoDialogTemplate = {kDialogStyle, WS_EX_APPWINDOW, 0, 0, 363, 296, kCaption,
+    kFontFace, 9, FW_DONTCARE, FALSE, DEFAULT_CHARSET, kBingoItems};
 
-constinit const DialogTemplate g_announceDialogTemplate = {
-    kDialogStyle, WS_EX_APPWINDOW, 0, 0, 363, 296, kCaption, kFontFace, 9, FW_DONTCARE, FALSE, DEFAULT_CHARSET,
-    kAnnounceItems};
+constinit const DialogTemplate g_announceDialogTemplate = {kDialogStyle, WS_EX_APPWINDOW, 0, 0, 363, 296, kCaption,
+    kFontFace, 9, FW_DONTCARE, FALSE, DEFAULT_CHARSET, kAnnounceItems};

@@ -3,5 +3,5 @@
 
 #include "platform/api/DialogTemplate.h"
 
-extern const DialogTemplate g_bingoDialogTemplate;    // IDD_BINGO_DIALOG
+extern const DialogTemplate g_bingoDialogTemplate;  // IDD_BINGO_DIALOG
 extern const DialogTemplate g_announceDialogTemplate;  // IDD_ANNOUNCE

@@ -29,7 +29,7 @@ constexpr std::uint32_t kTranslation = 0x04B00411;
 constexpr std::size_t kCapacity = 2048;
 
 struct Builder {
-    std::array<unsigned char, kCapacity> bytes{};
+    std::array<unsigned char, kCapacity> bytes {};
     std::size_t size = 0;
 
     constexpr void Byte(unsigned v) { bytes[size++] = static_cast<unsigned char>(v & 0xFF); }
@@ -84,7 +84,7 @@ struct Builder {
 
 // "1.0.0.0" from the four parts.
 struct VersionText {
-    char text[32]{};
+    char text[32] {};
     std::size_t length = 0;
     constexpr std::string_view View() const { return {text, length}; }
 };
@@ -96,7 +96,7 @@ constexpr VersionText MakeVersionText()
         if (part > 0) {
             v.text[v.length++] = '.';
         }
-        char digits[10]{};
+        char digits[10] {};
         int count = 0;
         unsigned n = kVersion[part];
         do {
@@ -157,7 +157,7 @@ constexpr Builder kBuilt = Build();
 
 constexpr std::array<unsigned char, kBuilt.size> Trim()
 {
-    std::array<unsigned char, kBuilt.size> out{};
+    std::array<unsigned char, kBuilt.size> out {};
     for (std::size_t i = 0; i < kBuilt.size; ++i) {
         out[i] = kBuilt.bytes[i];
     }

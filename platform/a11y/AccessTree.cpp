@@ -18,8 +18,14 @@ AtkObject* UtilRoot()
     return g_current ? g_current->Root() : nullptr;
 }
 
-const gchar* ToolkitName() { return "bingo"; }
-const gchar* ToolkitVersion() { return "1.0"; }
+const gchar* ToolkitName()
+{
+    return "bingo";
+}
+const gchar* ToolkitVersion()
+{
+    return "1.0";
+}
 
 // ATK asks its AtkUtil class for the root and the toolkit; a program without a toolkit that
 // does so answers itself. The class's own event listener registry serves the bridge as it is.

@@ -53,8 +53,8 @@ private:
 
     AtkObject* m_root = nullptr;
     std::unordered_map<HWND, AtkObject*> m_objects;  // owned references
-    std::unordered_map<HWND, std::string> m_texts;   // the text last announced, per object
-    std::vector<HWND> m_shown;                       // the root's children
+    std::unordered_map<HWND, std::string> m_texts;  // the text last announced, per object
+    std::vector<HWND> m_shown;  // the root's children
     HWND m_focus = nullptr;
     HWND m_active = nullptr;
     bool m_inputPosted = false;

@@ -40,14 +40,15 @@ namespace {
 void ComponentInit(AtkComponentIface* iface);
 void ActionInit(AtkActionIface* iface);
 void TextInit(AtkTextIface* iface);
-void WindowInit(AtkWindowIface*) {}
+void WindowInit(AtkWindowIface*)
+{
+}
 
 }  // namespace
 
 G_DEFINE_TYPE_WITH_CODE(BingoAccessible, bingo_accessible, ATK_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, ComponentInit)
-    G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, ActionInit)
-    G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, TextInit))
+    G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, ComponentInit) G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, ActionInit)
+        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, TextInit))
 // Top-level windows also carry AtkWindow, whose signals are the desktop's window events.
 G_DEFINE_TYPE_WITH_CODE(BingoAccessibleWindow, bingo_accessible_window, bingo_accessible_get_type(),
     G_IMPLEMENT_INTERFACE(ATK_TYPE_WINDOW, WindowInit))
@@ -174,18 +175,18 @@ AtkObject* AppRefChild(AtkObject*, gint index)
 
 void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords)
 {
-    RECT r{};
+    RECT r {};
     HWND window = Live(component);
     if (window)
         GetWindowRect(window, &r);
     if (window && coords != ATK_XY_SCREEN) {
         const HWND base = coords == ATK_XY_WINDOW ? TopLevelOf(window) : GetParent(window);
-        RECT b{};
+        RECT b {};
         if (base == window)
             b = r;
         else if (!base || !GetWindowRect(base, &b))
-            b = RECT{};
-        r = RECT{r.left - b.left, r.top - b.top, r.right - b.left, r.bottom - b.top};
+            b = RECT {};
+        r = RECT {r.left - b.left, r.top - b.top, r.right - b.left, r.bottom - b.top};
     }
     if (x)
         *x = r.left;
@@ -290,20 +291,31 @@ void TextInit(AtkTextIface* iface)
 AtkRole RoleFor(AccessRole role)
 {
     switch (role) {
-    case AccessRole::Window: return ATK_ROLE_FRAME;
-    case AccessRole::Dialog: return ATK_ROLE_DIALOG;
-    case AccessRole::PushButton: return ATK_ROLE_PUSH_BUTTON;
-    case AccessRole::Label: return ATK_ROLE_LABEL;
-    case AccessRole::Other: break;
+    case AccessRole::Window:
+        return ATK_ROLE_FRAME;
+    case AccessRole::Dialog:
+        return ATK_ROLE_DIALOG;
+    case AccessRole::PushButton:
+        return ATK_ROLE_PUSH_BUTTON;
+    case AccessRole::Label:
+        return ATK_ROLE_LABEL;
+    case AccessRole::Other:
+        break;
     }
     return ATK_ROLE_UNKNOWN;
 }
 
 }  // namespace
 
-static void bingo_accessible_init(BingoAccessible*) {}
-static void bingo_accessible_window_init(BingoAccessibleWindow*) {}
-static void bingo_accessible_window_class_init(BingoAccessibleWindowClass*) {}
+static void bingo_accessible_init(BingoAccessible*)
+{
+}
+static void bingo_accessible_window_init(BingoAccessibleWindow*)
+{
+}
+static void bingo_accessible_window_class_init(BingoAccessibleWindowClass*)
+{
+}
 
 static void bingo_accessible_class_init(BingoAccessibleClass* klass)
 {
@@ -314,7 +326,9 @@ static void bingo_accessible_class_init(BingoAccessibleClass* klass)
     atk->ref_state_set = RefStateSet;
 }
 
-static void bingo_accessible_app_init(BingoAccessibleApp*) {}
+static void bingo_accessible_app_init(BingoAccessibleApp*)
+{
+}
 
 static void bingo_accessible_app_class_init(BingoAccessibleAppClass* klass)
 {

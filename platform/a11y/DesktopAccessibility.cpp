@@ -37,19 +37,20 @@ bool SessionBusReachable()
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (!runtime || !*runtime)
         return false;
-    struct stat st {};
+    struct stat st { };
     return stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
 // The program reports nothing of its own; the bridge's complaints (an accessibility bus that
 // cannot be reached, a registry that went away) would be its only output, so they are kept
 // quiet. Fatal errors still abort as GLib has them.
-void Quiet(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+void Quiet(const gchar*, GLogLevelFlags, const gchar*, gpointer)
+{
+}
 
 class Bridge final : public DesktopAccessibility, public sdl::WaitCompanion {
 public:
-    Bridge()
-        : m_pump([] { sdl::WakeWaitForCompanion(); }), m_tree(program_invocation_short_name)
+    Bridge() : m_pump([] { sdl::WakeWaitForCompanion(); }), m_tree(program_invocation_short_name)
     {
         g_set_prgname(program_invocation_short_name);
         g_log_set_default_handler(Quiet, nullptr);

@@ -16,15 +16,13 @@ constexpr int kMaxRounds = 64;
 void Drain(int fd)
 {
     std::uint64_t count = 0;
-    while (read(fd, &count, sizeof count) == sizeof count) {
-    }
+    while (read(fd, &count, sizeof count) == sizeof count) { }
 }
 
 }  // namespace
 
 MainContextPump::MainContextPump(std::function<void()> wake)
-    : m_context(g_main_context_default()), m_wake(std::move(wake)),
-      m_cancel(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+    : m_context(g_main_context_default()), m_wake(std::move(wake)), m_cancel(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     // The thread that serves owns the context for the pump's life.
     g_main_context_acquire(m_context);
@@ -60,8 +58,7 @@ void MainContextPump::StopWatching()
 void MainContextPump::Serve()
 {
     StopWatching();
-    for (int round = 0; round < kMaxRounds && g_main_context_iteration(m_context, FALSE); ++round) {
-    }
+    for (int round = 0; round < kMaxRounds && g_main_context_iteration(m_context, FALSE); ++round) { }
     // One more cycle, without polling, only to learn what to watch and for how long; whatever
     // became ready meanwhile is dispatched and the cycle asked again.
     std::vector<GPollFD> fds(8);
@@ -70,8 +67,9 @@ void MainContextPump::Serve()
         gint priority = 0;
         g_main_context_prepare(m_context, &priority);
         gint count = 0;
-        while ((count = g_main_context_query(m_context, priority, &timeoutMs, fds.data(),
-                    static_cast<gint>(fds.size()))) > static_cast<gint>(fds.size()))
+        while (
+            (count = g_main_context_query(m_context, priority, &timeoutMs, fds.data(), static_cast<gint>(fds.size())))
+            > static_cast<gint>(fds.size()))
             fds.resize(static_cast<std::size_t>(count));
         fds.resize(static_cast<std::size_t>(count));
         for (GPollFD& fd : fds)
@@ -104,10 +102,10 @@ void MainContextPump::Watch()
             m_polling = true;
             polled.clear();
             for (const GPollFD& fd : m_fds)
-                polled.push_back(pollfd{fd.fd, static_cast<short>(fd.events), 0});
+                polled.push_back(pollfd {fd.fd, static_cast<short>(fd.events), 0});
             timeoutMs = m_timeoutMs;
         }
-        polled.push_back(pollfd{m_cancel, POLLIN, 0});
+        polled.push_back(pollfd {m_cancel, POLLIN, 0});
         int ready = 0;
         do
             ready = poll(polled.data(), polled.size(), timeoutMs);

@@ -39,7 +39,7 @@ private:
     std::condition_variable m_changed;
     std::vector<GPollFD> m_fds;  // what the watcher polls next (guarded)
     int m_timeoutMs = -1;
-    bool m_armed = false;    // m_fds are waiting for the watcher
+    bool m_armed = false;  // m_fds are waiting for the watcher
     bool m_polling = false;  // the watcher is inside poll
     bool m_quit = false;
     std::thread m_watcher;

@@ -9,7 +9,7 @@
 #include "platform/api/Types.h"
 
 struct ResourceEntry {
-    LPCSTR type;       // RT_BITMAP, RT_GROUP_ICON, RT_DIALOG, RT_VERSION, RT_MANIFEST
+    LPCSTR type;  // RT_BITMAP, RT_GROUP_ICON, RT_DIALOG, RT_VERSION, RT_MANIFEST
     UINT id;
     const void* data;  // file bytes; for RT_DIALOG a const DialogTemplate*
     std::size_t size;  // bytes; for RT_DIALOG sizeof(DialogTemplate)

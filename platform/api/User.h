@@ -72,8 +72,8 @@ struct WNDCLASS {
 // class names compare without regard to case. A top-level window's x, y, width and height
 // are its client area on the screen: the frame and caption belong to the desktop.
 BOOL RegisterClass(const WNDCLASS* cls);
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y, int width,
-    int height, HWND parent, UINT id, HINSTANCE module, LPVOID param);
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y, int width, int height,
+    HWND parent, UINT id, HINSTANCE module, LPVOID param);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 HWND GetParent(HWND window);
@@ -152,10 +152,8 @@ void SetMainWindow(HWND window);
 // means the application's main window (SetMainWindow). Nested calls nest.
 INT_PTR DialogBoxParam(HINSTANCE module, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
 // The same from a template in memory rather than a resource (the dialog has no template ID).
-INT_PTR DialogBoxIndirectParam(HINSTANCE module, const DialogTemplate* tmpl, HWND owner, DLGPROC proc,
-    LPARAM param);
-HWND CreateDialogIndirectParam(HINSTANCE module, const DialogTemplate* tmpl, HWND owner, DLGPROC proc,
-    LPARAM param);
+INT_PTR DialogBoxIndirectParam(HINSTANCE module, const DialogTemplate* tmpl, HWND owner, DLGPROC proc, LPARAM param);
+HWND CreateDialogIndirectParam(HINSTANCE module, const DialogTemplate* tmpl, HWND owner, DLGPROC proc, LPARAM param);
 // The dialog window class's own procedure: calls the dialog procedure, then default processing.
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL EndDialog(HWND dialog, INT_PTR result);

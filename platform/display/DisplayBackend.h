@@ -32,7 +32,7 @@ struct WindowDesc {
     int width = 0;  // client size in pixels
     int height = 0;
     std::string captionUtf8;
-    WindowId owner = 0;   // a popup's owner: the desktop is told they belong together
+    WindowId owner = 0;  // a popup's owner: the desktop is told they belong together
     bool hasCaption = true;  // WS_CAPTION: a title bar with a close box
     bool minimizeBox = false;  // the desktop offers to minimise (WS_MINIMIZEBOX)
     bool maximizeBox = false;  // and to maximise (WS_MAXIMIZEBOX)
@@ -50,7 +50,7 @@ struct InputEvent {
     int x = 0;  // client coordinates of window (mouse events)
     int y = 0;
     MouseButton button = MouseButton::Left;
-    UINT vk = 0;          // virtual-key code (key events)
+    UINT vk = 0;  // virtual-key code (key events)
     bool repeat = false;  // an auto-repeated key down
     bool shift = false;
 };

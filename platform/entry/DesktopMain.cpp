@@ -12,10 +12,10 @@
 
 #include "platform/a11y/DesktopAccessibility.h"
 #include "platform/entry/Backend.h"
+#include "platform/entry/ScaleOption.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/graphics/Font.h"
 #include "platform/runtime/CodePage.h"
-#include "platform/entry/ScaleOption.h"
 #include "platform/window/WindowSystem.h"
 
 int main(int argc, char** argv)

@@ -15,8 +15,8 @@ namespace {
 // make the one line long or unreadable.
 std::string Shown(std::string_view value)
 {
-    const bool printable = value.size() <= 40
-        && std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    const bool printable
+        = value.size() <= 40 && std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
     return printable ? " '" + std::string(value) + "'" : " (" + std::to_string(value.size()) + " bytes)";
 }
 
@@ -46,7 +46,7 @@ ScaleParse ParseScaleOption(std::span<const std::string_view> args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            result = ScaleParse{};
+            result = ScaleParse {};
             result.help = true;
             return result;
         }
@@ -72,9 +72,9 @@ ScaleParse ParseScaleOption(std::span<const std::string_view> args)
             return result;
         }
         if (*value == "fit") {
-            result.scale = Scale{true, 1.0};
+            result.scale = Scale {true, 1.0};
         } else if (const std::optional<double> factor = ParseFactor(*value)) {
-            result.scale = Scale{false, *factor};
+            result.scale = Scale {false, *factor};
         } else {
             result.error = "--scale takes a factor from 0.5 to 8, or fit, not" + Shown(*value);
             return result;
@@ -88,8 +88,8 @@ int ScaledDpi(const Scale& scale, display::DisplayBackend& backend)
     const int desktop = backend.Dpi();
     if (!scale.fit)
         return RoundedDpi(desktop * scale.factor);
-    return window::LargestFittingDpi(backend.WorkArea(), backend.FrameExtents(), RoundedDpi(desktop * MIN_SCALE),
-        RoundedDpi(desktop * MAX_SCALE));
+    return window::LargestFittingDpi(
+        backend.WorkArea(), backend.FrameExtents(), RoundedDpi(desktop * MIN_SCALE), RoundedDpi(desktop * MAX_SCALE));
 }
 
 }  // namespace plat::entry

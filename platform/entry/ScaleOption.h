@@ -25,8 +25,8 @@ struct Scale {
 
 struct ScaleParse {
     std::optional<Scale> scale;  // nullopt: no --scale (or help, or an error)
-    bool help = false;           // --help: print SCALE_USAGE, exit 0
-    std::string error;           // one line saying what was wrong; empty when nothing was
+    bool help = false;  // --help: print SCALE_USAGE, exit 0
+    std::string error;  // one line saying what was wrong; empty when nothing was
 };
 
 // Parses the arguments after the program name: "--scale VALUE" or "--scale=VALUE", where VALUE

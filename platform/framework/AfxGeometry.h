@@ -10,9 +10,9 @@ using LPPOINT = POINT*;
 
 class CSize : public SIZE {
 public:
-    CSize() : SIZE{0, 0} {}
-    CSize(int initCX, int initCY) : SIZE{initCX, initCY} {}
-    CSize(SIZE initSize) : SIZE(initSize) {}  // NOLINT(google-explicit-constructor)
+    CSize() : SIZE {0, 0} { }
+    CSize(int initCX, int initCY) : SIZE {initCX, initCY} { }
+    CSize(SIZE initSize) : SIZE(initSize) { }  // NOLINT(google-explicit-constructor)
 
     bool operator==(const SIZE& other) const { return cx == other.cx && cy == other.cy; }
     bool operator!=(const SIZE& other) const { return !(*this == other); }
@@ -20,11 +20,11 @@ public:
 
 class CPoint : public POINT {
 public:
-    CPoint() : POINT{0, 0} {}
-    CPoint(int initX, int initY) : POINT{initX, initY} {}
-    CPoint(POINT initPt) : POINT(initPt) {}  // NOLINT(google-explicit-constructor)
+    CPoint() : POINT {0, 0} { }
+    CPoint(int initX, int initY) : POINT {initX, initY} { }
+    CPoint(POINT initPt) : POINT(initPt) { }  // NOLINT(google-explicit-constructor)
     // Packed coordinates as mouse messages carry them: x in the low word, y in the high word.
-    explicit CPoint(LPARAM packed) : POINT{GET_X_LPARAM(packed), GET_Y_LPARAM(packed)} {}
+    explicit CPoint(LPARAM packed) : POINT {GET_X_LPARAM(packed), GET_Y_LPARAM(packed)} { }
 
     void Offset(int xOffset, int yOffset)
     {
@@ -39,10 +39,10 @@ public:
 
 class CRect : public RECT {
 public:
-    CRect() : RECT{0, 0, 0, 0} {}
-    CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
-    CRect(const RECT& srcRect) : RECT(srcRect) {}  // NOLINT(google-explicit-constructor)
-    CRect(POINT topLeft, SIZE size) : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
+    CRect() : RECT {0, 0, 0, 0} { }
+    CRect(int l, int t, int r, int b) : RECT {l, t, r, b} { }
+    CRect(const RECT& srcRect) : RECT(srcRect) { }  // NOLINT(google-explicit-constructor)
+    CRect(POINT topLeft, SIZE size) : RECT {topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} { }
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
@@ -78,7 +78,7 @@ public:
     }
     void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
 
-    operator LPRECT() { return this; }         // NOLINT(google-explicit-constructor)
+    operator LPRECT() { return this; }  // NOLINT(google-explicit-constructor)
     operator LPCRECT() const { return this; }  // NOLINT(google-explicit-constructor)
     bool operator==(const RECT& other) const
     {

@@ -8,8 +8,7 @@
 
 namespace plat::fw {
 
-template <class T, auto F>
-BOOL VoidThunk(CCmdTarget* target, UINT, WPARAM, LPARAM, LRESULT* result)
+template <class T, auto F> BOOL VoidThunk(CCmdTarget* target, UINT, WPARAM, LPARAM, LRESULT* result)
 {
     static_assert(HandlerIs<T, decltype(F), void()>(), "this handler is void OnX()");
     (static_cast<T*>(target)->*F)();
@@ -17,28 +16,28 @@ BOOL VoidThunk(CCmdTarget* target, UINT, WPARAM, LPARAM, LRESULT* result)
     return TRUE;
 }
 
-template <class T, auto F>
-BOOL EraseBkgndThunk(CCmdTarget* target, UINT, WPARAM wParam, LPARAM, LRESULT* result)
+template <class T, auto F> BOOL EraseBkgndThunk(CCmdTarget* target, UINT, WPARAM wParam, LPARAM, LRESULT* result)
 {
     static_assert(HandlerIs<T, decltype(F), BOOL(CDC*)>(), "the handler is BOOL OnEraseBkgnd(CDC* pDC)");
     *result = (static_cast<T*>(target)->*F)(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
     return TRUE;
 }
 
-template <class T, auto F>
-BOOL SizeThunk(CCmdTarget* target, UINT, WPARAM wParam, LPARAM lParam, LRESULT* result)
+template <class T, auto F> BOOL SizeThunk(CCmdTarget* target, UINT, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    static_assert(HandlerIs<T, decltype(F), void(UINT, int, int)>(), "the handler is void OnSize(UINT nType, int cx, int cy)");
-    (static_cast<T*>(target)->*F)(static_cast<UINT>(wParam), static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+    static_assert(
+        HandlerIs<T, decltype(F), void(UINT, int, int)>(), "the handler is void OnSize(UINT nType, int cx, int cy)");
+    (static_cast<T*>(target)->*F)(static_cast<UINT>(wParam),
+        static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
         static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam))));
     *result = 0;
     return TRUE;
 }
 
-template <class T, auto F>
-BOOL MouseThunk(CCmdTarget* target, UINT, WPARAM wParam, LPARAM lParam, LRESULT* result)
+template <class T, auto F> BOOL MouseThunk(CCmdTarget* target, UINT, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    static_assert(HandlerIs<T, decltype(F), void(UINT, CPoint)>(), "the handler is void OnX(UINT nFlags, CPoint point)");
+    static_assert(
+        HandlerIs<T, decltype(F), void(UINT, CPoint)>(), "the handler is void OnX(UINT nFlags, CPoint point)");
     (static_cast<T*>(target)->*F)(static_cast<UINT>(wParam), CPoint(lParam));
     *result = 0;
     return TRUE;
@@ -55,8 +54,7 @@ BOOL CtlColorThunk(CCmdTarget* target, UINT message, WPARAM wParam, LPARAM lPara
     return TRUE;
 }
 
-template <class T, auto F>
-BOOL QueryDragIconThunk(CCmdTarget* target, UINT, WPARAM, LPARAM, LRESULT* result)
+template <class T, auto F> BOOL QueryDragIconThunk(CCmdTarget* target, UINT, WPARAM, LPARAM, LRESULT* result)
 {
     static_assert(HandlerIs<T, decltype(F), HCURSOR()>(), "the handler is HCURSOR OnQueryDragIcon()");
     *result = reinterpret_cast<LRESULT>((static_cast<T*>(target)->*F)());
@@ -65,7 +63,7 @@ BOOL QueryDragIconThunk(CCmdTarget* target, UINT, WPARAM, LPARAM, LRESULT* resul
 
 }  // namespace plat::fw
 
-#define AFX_ON_MESSAGE_RANGE(first, last, thunk, memberFxn) \
+#define AFX_ON_MESSAGE_RANGE(first, last, thunk, memberFxn)                                                            \
     {first, last, 0, 0, &plat::fw::thunk<ThisClass, &ThisClass::memberFxn>},
 
 #define ON_WM_PAINT() AFX_ON_MESSAGE_RANGE(WM_PAINT, WM_PAINT, VoidThunk, OnPaint)
@@ -76,6 +74,7 @@ BOOL QueryDragIconThunk(CCmdTarget* target, UINT, WPARAM, LPARAM, LRESULT* resul
 #define ON_WM_MOUSEMOVE() AFX_ON_MESSAGE_RANGE(WM_MOUSEMOVE, WM_MOUSEMOVE, MouseThunk, OnMouseMove)
 // Every WM_CTLCOLOR* kind; the handler gets the kind as CTLCOLOR_MSGBOX ... CTLCOLOR_STATIC.
 #define ON_WM_CTLCOLOR() AFX_ON_MESSAGE_RANGE(WM_CTLCOLORMSGBOX, WM_CTLCOLORSTATIC, CtlColorThunk, OnCtlColor)
-#define ON_WM_QUERYDRAGICON() AFX_ON_MESSAGE_RANGE(WM_QUERYDRAGICON, WM_QUERYDRAGICON, QueryDragIconThunk, OnQueryDragIcon)
+#define ON_WM_QUERYDRAGICON()                                                                                          \
+    AFX_ON_MESSAGE_RANGE(WM_QUERYDRAGICON, WM_QUERYDRAGICON, QueryDragIconThunk, OnQueryDragIcon)
 #define ON_WM_CLOSE() AFX_ON_MESSAGE_RANGE(WM_CLOSE, WM_CLOSE, VoidThunk, OnClose)
 #define ON_WM_DESTROY() AFX_ON_MESSAGE_RANGE(WM_DESTROY, WM_DESTROY, VoidThunk, OnDestroy)

@@ -23,12 +23,16 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
     return &map;
 }
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode)
 {
     LRESULT ignored = 0;
-    return DispatchMapped(WM_COMMAND, static_cast<UINT>(nCode), nID, MAKEWPARAM(static_cast<int>(nID), nCode), 0, &ignored);
+    return DispatchMapped(
+        WM_COMMAND, static_cast<UINT>(nCode), nID, MAKEWPARAM(static_cast<int>(nID), nCode), 0, &ignored);
 }
 
 BOOL CCmdTarget::DispatchMapped(UINT message, UINT code, UINT id, WPARAM wParam, LPARAM lParam, LRESULT* result)

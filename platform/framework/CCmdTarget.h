@@ -22,10 +22,10 @@ class CCmdTarget;
 using AFX_DISPATCH = BOOL (*)(CCmdTarget* target, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage;      // first message of the entry's range
+    UINT nMessage;  // first message of the entry's range
     UINT nLastMessage;  // last message of the range (== nMessage for a single message)
-    UINT nCode;         // WM_COMMAND: notification code
-    UINT nID;           // WM_COMMAND: control or command ID
+    UINT nCode;  // WM_COMMAND: notification code
+    UINT nID;  // WM_COMMAND: control or command ID
     AFX_DISPATCH pfnDispatch;  // nullptr ends the table
 };
 
@@ -61,30 +61,27 @@ protected:
 
 namespace plat::fw {
 
-template <class M>
-struct MemberFn {
+template <class M> struct MemberFn {
     static constexpr bool kValid = false;
 };
-template <class C, class R, class... A>
-struct MemberFn<R (C::*)(A...)> {
+template <class C, class R, class... A> struct MemberFn<R (C::*)(A...)> {
     static constexpr bool kValid = true;
     using Class = C;
     using Signature = R(A...);
 };
 
 // True when F is a member function of T or of a base of T with exactly the signature Sig.
-template <class T, class F, class Sig>
-constexpr bool HandlerIs()
+template <class T, class F, class Sig> constexpr bool HandlerIs()
 {
     if constexpr (MemberFn<F>::kValid) {
-        return std::is_same_v<typename MemberFn<F>::Signature, Sig> && std::is_base_of_v<typename MemberFn<F>::Class, T>;
+        return std::is_same_v<typename MemberFn<F>::Signature,
+                   Sig> && std::is_base_of_v<typename MemberFn<F>::Class, T>;
     } else {
         return false;
     }
 }
 
-template <class T, auto F>
-BOOL CommandThunk(CCmdTarget* target, UINT, WPARAM, LPARAM, LRESULT* result)
+template <class T, auto F> BOOL CommandThunk(CCmdTarget* target, UINT, WPARAM, LPARAM, LRESULT* result)
 {
     static_assert(HandlerIs<T, decltype(F), void()>(), "a command handler is void OnX()");
     (static_cast<T*>(target)->*F)();
@@ -95,33 +92,39 @@ BOOL CommandThunk(CCmdTarget* target, UINT, WPARAM, LPARAM, LRESULT* result)
 }  // namespace plat::fw
 
 // Goes inside the class body; leaves the access at protected, as the classic macro does.
-#define DECLARE_MESSAGE_MAP()                         \
-protected:                                            \
-    static const AFX_MSGMAP* GetThisMessageMap();     \
+#define DECLARE_MESSAGE_MAP()                                                                                          \
+protected:                                                                                                             \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                                      \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                 \
-    {                                                                               \
-        using ThisClass = theClass;                                                 \
-        using TheBaseClass = baseClass;                                             \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                         \
+    const AFX_MSGMAP* theClass::GetMessageMap() const                                                                  \
+    {                                                                                                                  \
+        return GetThisMessageMap();                                                                                    \
+    }                                                                                                                  \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()                                                                    \
+    {                                                                                                                  \
+        using ThisClass = theClass;                                                                                    \
+        using TheBaseClass = baseClass;                                                                                \
         static const AFX_MSGMAP_ENTRY messageEntries[] = {
 
-#define END_MESSAGE_MAP()                                                                      \
-        {0, 0, 0, 0, nullptr}                                                                  \
-        };                                                                                     \
-        static_assert(std::is_base_of_v<TheBaseClass, ThisClass>, "a map chains to a base class"); \
-        static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &messageEntries[0]}; \
-        return &messageMap;                                                                    \
+#define END_MESSAGE_MAP()                                                                                              \
+    {                                                                                                                  \
+        0, 0, 0, 0, nullptr                                                                                            \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    ;                                                                                                                  \
+    static_assert(std::is_base_of_v<TheBaseClass, ThisClass>, "a map chains to a base class");                         \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &messageEntries[0]};                       \
+    return &messageMap;                                                                                                \
     }
 
 // Command entries. memberFxn is a member name, optionally qualified by a base class:
 // ON_BN_CLICKED(IDC_START, OnStart), ON_COMMAND(ID_HELP, CWinApp::OnHelp).
-#define ON_COMMAND(id, memberFxn) \
+#define ON_COMMAND(id, memberFxn)                                                                                      \
     {WM_COMMAND, WM_COMMAND, 0, static_cast<UINT>(id), &plat::fw::CommandThunk<ThisClass, &ThisClass::memberFxn>},
-#define ON_CONTROL(wNotifyCode, id, memberFxn)                      \
-    {WM_COMMAND, WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), \
+#define ON_CONTROL(wNotifyCode, id, memberFxn)                                                                         \
+    {WM_COMMAND, WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id),                                    \
         &plat::fw::CommandThunk<ThisClass, &ThisClass::memberFxn>},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_STN_CLICKED(id, memberFxn) ON_CONTROL(STN_CLICKED, id, memberFxn)

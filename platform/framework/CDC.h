@@ -62,7 +62,7 @@ public:
     explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC() override;
 
-    PAINTSTRUCT m_ps{};
+    PAINTSTRUCT m_ps {};
 
 protected:
     HWND m_hWnd = nullptr;

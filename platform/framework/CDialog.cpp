@@ -5,8 +5,8 @@
 #include "platform/framework/HandleMap.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
@@ -52,7 +52,8 @@ INT_PTR CDialog::DoModal()
         }
     }
     m_inModal = true;
-    INT_PTR result = ::DialogBoxParam(module, m_lpszTemplateName, owner, &CDialog::AfxDlgProc, reinterpret_cast<LPARAM>(this));
+    INT_PTR result
+        = ::DialogBoxParam(module, m_lpszTemplateName, owner, &CDialog::AfxDlgProc, reinterpret_cast<LPARAM>(this));
     m_inModal = false;
     // The window is gone; the object must not keep its handle even if the system never said so.
     if (m_hWnd != nullptr) {
@@ -95,9 +96,14 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
     return TRUE;
 }
 
-void CDialog::DoDataExchange(CDataExchange*) {}
+void CDialog::DoDataExchange(CDataExchange*)
+{
+}
 
-void CDialog::EndDialog(int nResult) { ::EndDialog(m_hWnd, nResult); }
+void CDialog::EndDialog(int nResult)
+{
+    ::EndDialog(m_hWnd, nResult);
+}
 
 void CDialog::OnOK()
 {
@@ -107,7 +113,10 @@ void CDialog::OnOK()
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
 
 BOOL CDialog::OnCmdMsg(UINT nID, int nCode)
 {

@@ -7,8 +7,7 @@
 
 namespace {
 
-template <class T, class H>
-T* TemporaryGdi(H handle)
+template <class T, class H> T* TemporaryGdi(H handle)
 {
     if (handle == nullptr) {
         return nullptr;
@@ -20,7 +19,10 @@ T* TemporaryGdi(H handle)
 
 }  // namespace
 
-CGdiObject::~CGdiObject() { DeleteObject(); }
+CGdiObject::~CGdiObject()
+{
+    DeleteObject();
+}
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject)
 {
@@ -54,7 +56,10 @@ int CGdiObject::GetObject(int nCount, LPVOID lpObject) const
     return m_hObject != nullptr ? ::GetObject(m_hObject, nCount, lpObject) : 0;
 }
 
-CFont* CFont::FromHandle(HFONT hFont) { return TemporaryGdi<CFont>(hFont); }
+CFont* CFont::FromHandle(HFONT hFont)
+{
+    return TemporaryGdi<CFont>(hFont);
+}
 
 BOOL CFont::CreatePointFont(int nPointSize, LPCSTR lpszFaceName, CDC*)
 {
@@ -67,7 +72,10 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont)
     return lpLogFont != nullptr ? Attach(::CreateFontIndirect(lpLogFont)) : FALSE;
 }
 
-CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) { return TemporaryGdi<CBitmap>(hBitmap); }
+CBitmap* CBitmap::FromHandle(HBITMAP hBitmap)
+{
+    return TemporaryGdi<CBitmap>(hBitmap);
+}
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource)
 {
@@ -81,15 +89,30 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
     return Attach(::CreateCompatibleBitmap(pDC != nullptr ? pDC->m_hDC : nullptr, nWidth, nHeight));
 }
 
-int CBitmap::GetBitmap(BITMAP* pBitMap) const { return GetObject(sizeof(BITMAP), pBitMap); }
+int CBitmap::GetBitmap(BITMAP* pBitMap) const
+{
+    return GetObject(sizeof(BITMAP), pBitMap);
+}
 
-CBrush* CBrush::FromHandle(HBRUSH hBrush) { return TemporaryGdi<CBrush>(hBrush); }
+CBrush* CBrush::FromHandle(HBRUSH hBrush)
+{
+    return TemporaryGdi<CBrush>(hBrush);
+}
 
-BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
+BOOL CBrush::CreateSolidBrush(COLORREF crColor)
+{
+    return Attach(::CreateSolidBrush(crColor));
+}
 
-CRgn* CRgn::FromHandle(HRGN hRgn) { return TemporaryGdi<CRgn>(hRgn); }
+CRgn* CRgn::FromHandle(HRGN hRgn)
+{
+    return TemporaryGdi<CRgn>(hRgn);
+}
 
-BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2) { return Attach(::CreateRectRgn(x1, y1, x2, y2)); }
+BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2)
+{
+    return Attach(::CreateRectRgn(x1, y1, x2, y2));
+}
 
 int CRgn::CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode)
 {
@@ -97,4 +120,7 @@ int CRgn::CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode)
         pRgn2 != nullptr ? static_cast<HRGN>(*pRgn2) : nullptr, nCombineMode);
 }
 
-BOOL CRgn::PtInRegion(int x, int y) const { return ::PtInRegion(*this, x, y); }
+BOOL CRgn::PtInRegion(int x, int y) const
+{
+    return ::PtInRegion(*this, x, y);
+}

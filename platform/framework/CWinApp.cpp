@@ -15,7 +15,10 @@ CWinApp*& TheApp()
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
 
-CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(lpszAppName), m_hInstance(nullptr) { TheApp() = this; }
+CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(lpszAppName), m_hInstance(nullptr)
+{
+    TheApp() = this;
+}
 
 CWinApp::~CWinApp()
 {
@@ -24,9 +27,15 @@ CWinApp::~CWinApp()
     }
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
 
-int CWinApp::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
+int CWinApp::ExitInstance()
+{
+    return static_cast<int>(m_msgCur.wParam);
+}
 
 int CWinApp::Run()
 {
@@ -38,9 +47,14 @@ int CWinApp::Run()
     return ExitInstance();
 }
 
-void CWinApp::OnHelp() {}
+void CWinApp::OnHelp()
+{
+}
 
-CWinApp* AfxGetApp() { return TheApp(); }
+CWinApp* AfxGetApp()
+{
+    return TheApp();
+}
 
 CWnd* AfxGetMainWnd()
 {
@@ -54,7 +68,10 @@ HINSTANCE AfxGetInstanceHandle()
     return app != nullptr && app->m_hInstance != nullptr ? app->m_hInstance : ::GetModuleHandle(nullptr);
 }
 
-HINSTANCE AfxGetResourceHandle() { return ::GetModuleHandle(nullptr); }
+HINSTANCE AfxGetResourceHandle()
+{
+    return ::GetModuleHandle(nullptr);
+}
 
 HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType)
 {

@@ -27,7 +27,7 @@ public:
     afx_msg void OnHelp();
 
 protected:
-    MSG m_msgCur{};
+    MSG m_msgCur {};
 
     DECLARE_MESSAGE_MAP()
 };

@@ -86,7 +86,7 @@ protected:
     // The procedure the window had before it was subclassed, or the system's default.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Called after the window is gone and the object detached.
-    virtual void PostNcDestroy() {}
+    virtual void PostNcDestroy() { }
 
     // Default processing, for a derived class's map to reach through CWnd::OnX().
     afx_msg void OnPaint();

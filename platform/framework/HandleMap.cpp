@@ -37,7 +37,7 @@ State& Maps()
 MessageScope::MessageScope(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) : m_saved(Maps().current)
 {
     State& s = Maps();
-    s.current = CurrentMessage{hWnd, message, wParam, lParam};
+    s.current = CurrentMessage {hWnd, message, wParam, lParam};
     ++s.depth;
 }
 
@@ -63,9 +63,15 @@ CWnd* LookupPermanent(HWND hWnd)
     return it == map.end() ? nullptr : it->second;
 }
 
-void AddPermanent(HWND hWnd, CWnd* wnd) { Maps().permanent[hWnd] = wnd; }
+void AddPermanent(HWND hWnd, CWnd* wnd)
+{
+    Maps().permanent[hWnd] = wnd;
+}
 
-void RemovePermanent(HWND hWnd) { Maps().permanent.erase(hWnd); }
+void RemovePermanent(HWND hWnd)
+{
+    Maps().permanent.erase(hWnd);
+}
 
 void ForgetDeadWindows()
 {
@@ -89,7 +95,7 @@ CObject* FindTemporary(const std::type_info* kind, const void* handle)
 
 void AddTemporary(const std::type_info* kind, const void* handle, std::unique_ptr<CObject> object, ReleaseFn release)
 {
-    Maps().temporaries[{kind, handle}] = Temporary{std::move(object), release};
+    Maps().temporaries[{kind, handle}] = Temporary {std::move(object), release};
 }
 
 void DeleteTempObjects()

@@ -51,8 +51,7 @@ void AddTemporary(const std::type_info* kind, const void* handle, std::unique_pt
 void DeleteTempObjects();
 
 // The temporary T for handle, bound by bind on first use.
-template <class T, class H>
-T* TemporaryFor(H handle, void (*bind)(T&, H), ReleaseFn release)
+template <class T, class H> T* TemporaryFor(H handle, void (*bind)(T&, H), ReleaseFn release)
 {
     if (CObject* found = FindTemporary(&typeid(T), handle)) {
         return static_cast<T*>(found);

@@ -35,8 +35,8 @@ Surface AtScreenDpi(Surface surface)
         const int sy = static_cast<int>(static_cast<long long>(y) * surface.Height() / height);
         for (int x = 0; x < width; ++x) {
             const int sx = static_cast<int>(static_cast<long long>(x) * surface.Width() / width);
-            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                surface.Pixel(sx, sy);
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]
+                = surface.Pixel(sx, sy);
         }
     }
     return scaled;
@@ -84,7 +84,7 @@ int GetObject(HGDIOBJ object, int size, LPVOID out)
     if (size < static_cast<int>(sizeof(BITMAP)))
         return 0;
     const Surface& s = b->GetSurface();
-    BITMAP bm{};
+    BITMAP bm {};
     bm.bmType = 0;
     bm.bmWidth = s.Width();
     bm.bmHeight = s.Height();
@@ -105,8 +105,8 @@ void* LoadImage(HINSTANCE module, LPCSTR name, UINT type, int, int, UINT)
     const ResourceEntry* entry = FindResourceEntry(module, name, RT_BITMAP);
     if (!entry || !entry->data)
         return nullptr;
-    std::optional<Surface> surface =
-        DecodeBmpFile(std::span(static_cast<const std::uint8_t*>(entry->data), entry->size));
+    std::optional<Surface> surface
+        = DecodeBmpFile(std::span(static_cast<const std::uint8_t*>(entry->data), entry->size));
     if (!surface)
         return nullptr;
     return CreateBitmapFromSurface(AtScreenDpi(std::move(*surface)));

@@ -10,7 +10,7 @@ namespace plat::gfx {
 class Bitmap final : public GdiObject {
 public:
     static constexpr GdiKind kKind = GdiKind::Bitmap;
-    explicit Bitmap(Surface surface) : GdiObject(kKind), m_surface(std::move(surface)) {}
+    explicit Bitmap(Surface surface) : GdiObject(kKind), m_surface(std::move(surface)) { }
 
     Surface& GetSurface() { return m_surface; }
     // How many DCs have it selected; a selected bitmap cannot be deleted.

@@ -13,7 +13,10 @@
 namespace plat::gfx {
 namespace {
 
-pixman_image_t* Image(const Surface& s) { return static_cast<pixman_image_t*>(s.NativeImage()); }
+pixman_image_t* Image(const Surface& s)
+{
+    return static_cast<pixman_image_t*>(s.NativeImage());
+}
 
 // The destination area of a copy: the destination rectangle, clipped by the DC.
 Region DestinationArea(DeviceContext& dst, const RECT& targetRect)
@@ -54,10 +57,14 @@ namespace {
 
 RECT Intersection(const RECT& a, const RECT& b)
 {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    return RECT {
+        std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
-bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsEmptyRect(const RECT& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 // Copies one row of count pixels; the rows of a copy within one surface may overlap.
 void CopyRow(std::uint32_t* out, const std::uint32_t* in, std::size_t count)
@@ -114,8 +121,8 @@ void CopyRect(Surface& to, Surface& from, const RECT& r, int shiftX, int shiftY)
     // Every pixel of r is written, so the destination need not put them in place first.
     std::uint32_t* base = &to == &from ? to.RowsUpTo(std::max(r.bottom, r.bottom + shiftY)) : to.PixelsToOverwrite(r);
     std::uint32_t* out = base + static_cast<std::size_t>(r.top) * toStride + static_cast<std::size_t>(r.left);
-    const std::uint32_t* in = from.RowsUpTo(r.bottom + shiftY) + static_cast<std::size_t>(r.top + shiftY) * fromStride +
-                              static_cast<std::size_t>(r.left + shiftX);
+    const std::uint32_t* in = from.RowsUpTo(r.bottom + shiftY) + static_cast<std::size_t>(r.top + shiftY) * fromStride
+        + static_cast<std::size_t>(r.left + shiftX);
     if (count == toStride && count == fromStride) {
         // Whole rows of equally wide surfaces: one block.
         std::memmove(out, in, count * static_cast<std::size_t>(rows) * sizeof(std::uint32_t));
@@ -149,16 +156,16 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
     Surface* ss = s->Target();
     if (!ds || !ss || ds->IsEmpty() || ss->IsEmpty())
         return FALSE;
-    const RECT target = d->ToTarget(RECT{x, y, x + width, y + height});
+    const RECT target = d->ToTarget(RECT {x, y, x + width, y + height});
     // Destination pixel (dx, dy) takes source pixel (dx + shiftX, dy + shiftY); only
     // destination pixels with a source pixel behind them are written.
     const int shiftX = srcX + s->Origin().x - target.left;
     const int shiftY = srcY + s->Origin().y - target.top;
-    const RECT sourceArea{-shiftX, -shiftY, ss->Width() - shiftX, ss->Height() - shiftY};
+    const RECT sourceArea {-shiftX, -shiftY, ss->Width() - shiftX, ss->Height() - shiftY};
     const RECT bounded = Intersection(target, sourceArea);
     if (IsEmptyRect(bounded))
         return TRUE;
-    RECT simple{};
+    RECT simple {};
     if (d->SimpleClip(simple)) {
         // One clip rectangle, the usual case: no region arithmetic per copy.
         const RECT r = Intersection(simple, bounded);
@@ -181,8 +188,8 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
     return TRUE;
 }
 
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-    int srcHeight, DWORD rop)
+BOOL StretchBlt(
+    HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight, DWORD rop)
 {
     if (width == srcWidth && height == srcHeight)
         return BitBlt(dst, x, y, width, height, src, srcX, srcY, rop);
@@ -195,7 +202,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
     Surface* ss = s->Target();
     if (!ds || !ss || ds->IsEmpty() || ss->IsEmpty())
         return FALSE;
-    const RECT target = d->ToTarget(RECT{x, y, x + width, y + height});
+    const RECT target = d->ToTarget(RECT {x, y, x + width, y + height});
     const Region area = DestinationArea(*d, target);
     if (area.IsEmpty())
         return TRUE;
@@ -241,13 +248,14 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMA
         h.biSizeImage = static_cast<DWORD>(s->Width() * s->Height() * 4);
         return s->Height();
     }
-    if ((h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB || h.biWidth <= 0 ||
-        h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1)
+    if ((h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0
+        || h.biHeight == INT32_MIN || h.biPlanes != 1)
         return 0;
     const bool topDown = h.biHeight < 0;
     const long long dibHeight = topDown ? -static_cast<long long>(h.biHeight) : h.biHeight;
     const int bytesPerPixel = h.biBitCount / 8;
-    const std::size_t stride = static_cast<std::size_t>((static_cast<long long>(h.biWidth) * h.biBitCount + 31) / 32 * 4);
+    const std::size_t stride
+        = static_cast<std::size_t>((static_cast<long long>(h.biWidth) * h.biBitCount + 31) / 32 * 4);
     if (start >= dibHeight)
         return 0;
     const long long count = std::min<long long>(lines, dibHeight - start);

@@ -25,8 +25,8 @@ std::uint16_t U16(std::span<const std::uint8_t> b, std::size_t at)
 }
 std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at)
 {
-    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8)
+        | (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 struct BmpLayout {
@@ -45,8 +45,8 @@ std::optional<BmpLayout> CheckHeaders(std::span<const std::uint8_t> f)
         return std::nullopt;
     const std::size_t offBits = U32(f, 10);
     const std::size_t headerSize = U32(f, 14);
-    if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
-        headerSize != 124)
+    if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108
+        && headerSize != 124)
         return std::nullopt;
     if (14 + headerSize > f.size())
         return std::nullopt;
@@ -78,11 +78,15 @@ std::optional<BmpLayout> CheckHeaders(std::span<const std::uint8_t> f)
     if (planes != 1 || !BitmapSizeIsSane(l.width, l.height))
         return std::nullopt;
     switch (l.bitCount) {
-    case 1: case 4: case 8: case 24:
+    case 1:
+    case 4:
+    case 8:
+    case 24:
         if (compression != BI_RGB)
             return std::nullopt;
         break;
-    case 16: case 32:
+    case 16:
+    case 32:
         if (compression != BI_RGB && compression != BI_BITFIELDS)
             return std::nullopt;
         break;
@@ -94,7 +98,7 @@ std::optional<BmpLayout> CheckHeaders(std::span<const std::uint8_t> f)
     if (compression == BI_BITFIELDS && headerSize == 40)
         tableStart += 12;  // the three masks follow a 40-byte header
     if (l.bitCount <= 8) {
-        const std::size_t maxColours = std::size_t{1} << l.bitCount;
+        const std::size_t maxColours = std::size_t {1} << l.bitCount;
         if (clrUsed > maxColours)
             return std::nullopt;
         l.colours = clrUsed ? clrUsed : maxColours;
@@ -107,8 +111,8 @@ std::optional<BmpLayout> CheckHeaders(std::span<const std::uint8_t> f)
 
     l.stride = static_cast<std::size_t>((l.width * l.bitCount + 31) / 32 * 4);
     l.pixelOffset = offBits;
-    if (offBits < 14 + headerSize || offBits > f.size() ||
-        l.stride * static_cast<std::size_t>(l.height) > f.size() - offBits)
+    if (offBits < 14 + headerSize || offBits > f.size()
+        || l.stride * static_cast<std::size_t>(l.height) > f.size() - offBits)
         return std::nullopt;
     return l;
 }
@@ -117,7 +121,7 @@ std::optional<BmpLayout> CheckHeaders(std::span<const std::uint8_t> f)
 // indices are in range.
 std::optional<std::vector<std::uint8_t>> ClampIndices(std::span<const std::uint8_t> f, const BmpLayout& l)
 {
-    if (l.bitCount > 8 || l.colours == (std::size_t{1} << l.bitCount))
+    if (l.bitCount > 8 || l.colours == (std::size_t {1} << l.bitCount))
         return std::nullopt;
     std::optional<std::vector<std::uint8_t>> copy;
     const int perByte = 8 / l.bitCount;

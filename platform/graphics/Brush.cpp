@@ -25,12 +25,18 @@ HBRUSH CreateSolidBrush(COLORREF color)
 COLORREF GetSysColor(int index)
 {
     switch (index) {
-    case COLOR_BTNFACE: return RGB(240, 240, 240);
-    case COLOR_BTNTEXT: return RGB(0, 0, 0);
-    case COLOR_WINDOW: return RGB(255, 255, 255);
-    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-    case COLOR_GRAYTEXT: return RGB(109, 109, 109);
-    default: return 0;
+    case COLOR_BTNFACE:
+        return RGB(240, 240, 240);
+    case COLOR_BTNTEXT:
+        return RGB(0, 0, 0);
+    case COLOR_WINDOW:
+        return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT:
+        return RGB(0, 0, 0);
+    case COLOR_GRAYTEXT:
+        return RGB(109, 109, 109);
+    default:
+        return 0;
     }
 }
 
@@ -38,11 +44,11 @@ HBRUSH GetSysColorBrush(int index)
 {
     // One stock brush per system colour, made on first use.
     constexpr int kColors = 31;
-    static std::array<HBRUSH, kColors> brushes{};
+    static std::array<HBRUSH, kColors> brushes {};
     if (index < 0 || index >= kColors)
         return nullptr;
     if (!brushes[static_cast<std::size_t>(index)])
-        brushes[static_cast<std::size_t>(index)] =
-            static_cast<HBRUSH>(RegisterObject(std::make_unique<Brush>(GetSysColor(index)), true));
+        brushes[static_cast<std::size_t>(index)]
+            = static_cast<HBRUSH>(RegisterObject(std::make_unique<Brush>(GetSysColor(index)), true));
     return brushes[static_cast<std::size_t>(index)];
 }

@@ -11,7 +11,7 @@ namespace plat::gfx {
 class Brush final : public GdiObject {
 public:
     static constexpr GdiKind kKind = GdiKind::Brush;
-    explicit Brush(std::optional<COLORREF> color) : GdiObject(kKind), m_color(color) {}
+    explicit Brush(std::optional<COLORREF> color) : GdiObject(kKind), m_color(color) { }
     // nullopt for the null brush.
     std::optional<COLORREF> Color() const { return m_color; }
 

@@ -15,7 +15,7 @@ WindowDCProvider* g_provider = nullptr;
 // The screen is never drawn on by this program; its DC exists so that GetDIBits has a DC to
 // be given. It is a stock object: it lives for the process and is not counted.
 struct Screen {
-    Surface surface{1, 1};
+    Surface surface {1, 1};
     HDC dc = nullptr;
 };
 
@@ -23,9 +23,8 @@ Screen& TheScreen()
 {
     static Screen screen;
     if (!screen.dc) {
-        screen.dc = static_cast<HDC>(RegisterObject(
-            std::make_unique<DeviceContext>(DeviceContext::Type::Screen, &screen.surface, POINT{0, 0},
-                Region(screen.surface.Bounds())),
+        screen.dc = static_cast<HDC>(RegisterObject(std::make_unique<DeviceContext>(DeviceContext::Type::Screen,
+                                                        &screen.surface, POINT {0, 0}, Region(screen.surface.Bounds())),
             true));
     }
     return screen;
@@ -67,7 +66,7 @@ bool DeviceContext::ComputeSimpleClip(RECT& out)
 {
     Surface* s = Target();
     if (!s || s->IsEmpty()) {
-        out = RECT{0, 0, 0, 0};
+        out = RECT {0, 0, 0, 0};
         return true;
     }
     if (m_type == Type::Memory && !m_userClip) {
@@ -103,7 +102,10 @@ HBITMAP DeviceContext::SelectBitmap(HBITMAP bitmap)
     return old;
 }
 
-DeviceContext* DCFromHandle(HDC dc) { return Lookup<DeviceContext>(dc); }
+DeviceContext* DCFromHandle(HDC dc)
+{
+    return Lookup<DeviceContext>(dc);
+}
 
 HDC CreateSurfaceDC(Surface& target, POINT origin, const Region& clip)
 {
@@ -117,9 +119,15 @@ void SetSurfaceDCClip(HDC dc, const Region& clip)
         d->SetBaseClip(clip);
 }
 
-void SetWindowDCProvider(WindowDCProvider* provider) { g_provider = provider; }
+void SetWindowDCProvider(WindowDCProvider* provider)
+{
+    g_provider = provider;
+}
 
-HDC ScreenDC() { return TheScreen().dc; }
+HDC ScreenDC()
+{
+    return TheScreen().dc;
+}
 
 }  // namespace plat::gfx
 
@@ -127,8 +135,8 @@ using namespace plat::gfx;
 
 HDC CreateCompatibleDC(HDC)
 {
-    return static_cast<HDC>(RegisterObject(
-        std::make_unique<DeviceContext>(DeviceContext::Type::Memory, nullptr, POINT{0, 0}, Region())));
+    return static_cast<HDC>(
+        RegisterObject(std::make_unique<DeviceContext>(DeviceContext::Type::Memory, nullptr, POINT {0, 0}, Region())));
 }
 
 BOOL DeleteDC(HDC dc)
@@ -236,7 +244,7 @@ int GetClipBox(HDC dc, RECT* out)
     Region clip = d->EffectiveClip();
     RECT b = clip.Bounds();
     if (!clip.IsEmpty())
-        b = RECT{b.left - d->Origin().x, b.top - d->Origin().y, b.right - d->Origin().x, b.bottom - d->Origin().y};
+        b = RECT {b.left - d->Origin().x, b.top - d->Origin().y, b.right - d->Origin().x, b.bottom - d->Origin().y};
     *out = b;
     return RegionComplexity(clip);
 }
@@ -248,13 +256,17 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
     if (!d || !o)
         return nullptr;
     switch (o->Kind()) {
-    case GdiKind::Bitmap: return d->SelectBitmap(static_cast<HBITMAP>(object));
-    case GdiKind::Font: return d->SelectFont(static_cast<HFONT>(object));
-    case GdiKind::Brush: return d->SelectBrush(static_cast<HBRUSH>(object));
+    case GdiKind::Bitmap:
+        return d->SelectBitmap(static_cast<HBITMAP>(object));
+    case GdiKind::Font:
+        return d->SelectFont(static_cast<HFONT>(object));
+    case GdiKind::Brush:
+        return d->SelectBrush(static_cast<HBRUSH>(object));
     case GdiKind::Region:
         // Selecting a region sets the clip; the classic call then answers with the clip's shape.
         return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(SelectClipRgn(dc, static_cast<HRGN>(object))));
-    case GdiKind::DC: return nullptr;
+    case GdiKind::DC:
+        return nullptr;
     }
     return nullptr;
 }

@@ -57,7 +57,7 @@ public:
     // Logical rectangle -> target coordinates.
     RECT ToTarget(const RECT& r) const
     {
-        return RECT{r.left + m_origin.x, r.top + m_origin.y, r.right + m_origin.x, r.bottom + m_origin.y};
+        return RECT {r.left + m_origin.x, r.top + m_origin.y, r.right + m_origin.x, r.bottom + m_origin.y};
     }
 
     HBITMAP SelectedBitmap() const { return m_bitmap; }
@@ -65,8 +65,18 @@ public:
     HBRUSH SelectedBrush() const { return m_brush; }
     // Each returns the previous selection. Selecting a bitmap into a non-memory DC fails (NULL).
     HBITMAP SelectBitmap(HBITMAP bitmap);
-    HFONT SelectFont(HFONT font) { HFONT old = m_font; m_font = font; return old; }
-    HBRUSH SelectBrush(HBRUSH brush) { HBRUSH old = m_brush; m_brush = brush; return old; }
+    HFONT SelectFont(HFONT font)
+    {
+        HFONT old = m_font;
+        m_font = font;
+        return old;
+    }
+    HBRUSH SelectBrush(HBRUSH brush)
+    {
+        HBRUSH old = m_brush;
+        m_brush = brush;
+        return old;
+    }
 
     COLORREF bkColor = RGB(255, 255, 255);
     COLORREF textColor = RGB(0, 0, 0);
@@ -78,7 +88,7 @@ private:
     Type m_type;
     Surface* m_surface;  // Surface/Screen DCs: not owned
     POINT m_origin;
-    Region m_baseClip;   // Surface/Screen DCs; a memory DC's base clip is its bitmap
+    Region m_baseClip;  // Surface/Screen DCs; a memory DC's base clip is its bitmap
     std::optional<Region> m_userClip;
     HBITMAP m_bitmap = nullptr;
     // The selected bitmap's surface: a selected bitmap is not deleted, so it stays valid.

@@ -42,11 +42,9 @@ Target Resolve(HDC dc)
 
 std::uint32_t Mix(COLORREF a, COLORREF b, long long num, long long den)
 {
-    auto ch = [&](BYTE x, BYTE y) {
-        return static_cast<BYTE>(x + (static_cast<long long>(y) - x) * num / den);
-    };
-    return ArgbFromColorref(RGB(ch(GetRValue(a), GetRValue(b)), ch(GetGValue(a), GetGValue(b)),
-        ch(GetBValue(a), GetBValue(b))));
+    auto ch = [&](BYTE x, BYTE y) { return static_cast<BYTE>(x + (static_cast<long long>(y) - x) * num / den); };
+    return ArgbFromColorref(
+        RGB(ch(GetRValue(a), GetRValue(b)), ch(GetGValue(a), GetGValue(b)), ch(GetBValue(a), GetBValue(b))));
 }
 
 // How far the outline of a rounded corner stands in from the side, row by row from the
@@ -56,8 +54,8 @@ std::vector<int> CornerInsets(int radius)
     std::vector<int> insets(static_cast<std::size_t>(radius));
     for (int k = 0; k < radius; ++k) {
         const double dy = radius - k;
-        insets[static_cast<std::size_t>(k)] =
-            radius - static_cast<int>(std::lround(std::sqrt(std::max(0.0, double(radius) * radius - dy * dy))));
+        insets[static_cast<std::size_t>(k)]
+            = radius - static_cast<int>(std::lround(std::sqrt(std::max(0.0, double(radius) * radius - dy * dy))));
     }
     return insets;
 }
@@ -95,7 +93,7 @@ void FrameRoundRect(HDC dc, const RECT& rect, int radius, COLORREF color)
     const int r = ClampRadius(rect, radius);
     const std::vector<int> insets = CornerInsets(r);
     auto span = [&](int x0, int x1, int y) {
-        FillClipped(*t.dc, *t.surface, t.clip, RECT{x0, y, std::max(x1, x0 + 1), y + 1}, argb);
+        FillClipped(*t.dc, *t.surface, t.clip, RECT {x0, y, std::max(x1, x0 + 1), y + 1}, argb);
     };
     const int inset0 = r > 0 ? insets[0] : 0;
     span(rect.left + inset0, rect.right - inset0, rect.top);
@@ -109,8 +107,8 @@ void FrameRoundRect(HDC dc, const RECT& rect, int radius, COLORREF color)
             span(rect.right - prev, rect.right - in, y);
         }
     }
-    FillClipped(*t.dc, *t.surface, t.clip, RECT{rect.left, rect.top + r, rect.left + 1, rect.bottom - r}, argb);
-    FillClipped(*t.dc, *t.surface, t.clip, RECT{rect.right - 1, rect.top + r, rect.right, rect.bottom - r}, argb);
+    FillClipped(*t.dc, *t.surface, t.clip, RECT {rect.left, rect.top + r, rect.left + 1, rect.bottom - r}, argb);
+    FillClipped(*t.dc, *t.surface, t.clip, RECT {rect.right - 1, rect.top + r, rect.right, rect.bottom - r}, argb);
 }
 
 void FillRoundRectGradientV(HDC dc, const RECT& rect, int radius, COLORREF top, COLORREF bottom)
@@ -122,7 +120,7 @@ void FillRoundRectGradientV(HDC dc, const RECT& rect, int radius, COLORREF top, 
     const std::vector<int> insets = CornerInsets(ClampRadius(rect, radius));
     for (int y = rect.top; y < rect.bottom; ++y) {
         const int in = RowInset(rect, insets, y);
-        FillClipped(*t.dc, *t.surface, t.clip, RECT{rect.left + in, y, rect.right - in, y + 1},
+        FillClipped(*t.dc, *t.surface, t.clip, RECT {rect.left + in, y, rect.right - in, y + 1},
             Mix(top, bottom, y - rect.top, std::max(1, h - 1)));
     }
 }
@@ -136,7 +134,7 @@ void DrawDottedRect(HDC dc, const RECT& rect, COLORREF color)
     const int parity = (rect.left + rect.top) & 1;
     auto dot = [&](int x, int y) {
         if (((x + y) & 1) == parity)
-            FillClipped(*t.dc, *t.surface, t.clip, RECT{x, y, x + 1, y + 1}, argb);
+            FillClipped(*t.dc, *t.surface, t.clip, RECT {x, y, x + 1, y + 1}, argb);
     };
     for (int x = rect.left; x < rect.right; ++x) {
         dot(x, rect.top);
@@ -160,18 +158,27 @@ void DrawEdgeSunken(HDC dc, const RECT& rect)
     VLine(dc, rect.right - 1, rect.top, rect.bottom, white);
 }
 
-void SetPixel(HDC dc, int x, int y, COLORREF color) { FillSolid(dc, RECT{x, y, x + 1, y + 1}, color); }
+void SetPixel(HDC dc, int x, int y, COLORREF color)
+{
+    FillSolid(dc, RECT {x, y, x + 1, y + 1}, color);
+}
 
-void HLine(HDC dc, int x0, int x1, int y, COLORREF color) { FillSolid(dc, RECT{x0, y, x1, y + 1}, color); }
+void HLine(HDC dc, int x0, int x1, int y, COLORREF color)
+{
+    FillSolid(dc, RECT {x0, y, x1, y + 1}, color);
+}
 
-void VLine(HDC dc, int x, int y0, int y1, COLORREF color) { FillSolid(dc, RECT{x, y0, x + 1, y1}, color); }
+void VLine(HDC dc, int x, int y0, int y1, COLORREF color)
+{
+    FillSolid(dc, RECT {x, y0, x + 1, y1}, color);
+}
 
 void BlendMask(HDC dc, int x, int y, const std::uint8_t* mask, int width, int height, int stride, COLORREF color)
 {
     Target t = Resolve(dc);
     if (!t || !mask || width <= 0 || height <= 0)
         return;
-    const RECT at = t.dc->ToTarget(RECT{x, y, x + width, y + height});
+    const RECT at = t.dc->ToTarget(RECT {x, y, x + width, y + height});
     Region area(t.clip);
     area.Intersect(at);
     const unsigned cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
@@ -194,8 +201,8 @@ void BlendMask(HDC dc, int x, int y, const std::uint8_t* mask, int width, int he
                 }
                 const std::uint32_t d = p[px];
                 auto blend = [a](unsigned src, unsigned dst) { return (src * a + dst * (255 - a) + 127) / 255; };
-                p[px] = 0xFF000000u | (blend(cr, (d >> 16) & 0xFF) << 16) | (blend(cg, (d >> 8) & 0xFF) << 8) |
-                        blend(cb, d & 0xFF);
+                p[px] = 0xFF000000u | (blend(cr, (d >> 16) & 0xFF) << 16) | (blend(cg, (d >> 8) & 0xFF) << 8)
+                    | blend(cb, d & 0xFF);
             }
         }
     }
@@ -267,8 +274,8 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect)
         const int tx = x + o.x, ty = y + o.y;
         if (((x + y) & 1) != parity || !clip.Contains(tx, ty))
             return;
-        s->Pixels()[static_cast<std::size_t>(ty) * static_cast<std::size_t>(s->Stride()) + static_cast<std::size_t>(tx)] ^=
-            0x00FFFFFFu;
+        s->Pixels()[static_cast<std::size_t>(ty) * static_cast<std::size_t>(s->Stride()) + static_cast<std::size_t>(tx)]
+            ^= 0x00FFFFFFu;
     };
     for (int x = r.left; x < r.right; ++x) {
         flip(x, r.top);

@@ -59,7 +59,7 @@ struct NamedFace {
 
 NamedFace NamedFaceOf(std::string_view faceCp932)
 {
-    constexpr CellShape kJapaneseCell{220, 36, 256};
+    constexpr CellShape kJapaneseCell {220, 36, 256};
     if (faceCp932 == kGuiFace) {
         return {kJapaneseCell, false};
     }
@@ -72,7 +72,7 @@ NamedFace NamedFaceOf(std::string_view faceCp932)
 FontKey KeyFor(std::string family, int emPixels, int weight, bool italic, std::string_view faceCp932)
 {
     NamedFace named = NamedFaceOf(faceCp932);
-    return FontKey{std::move(family), emPixels, weight, italic, named.cell, named.fixedPitch};
+    return FontKey {std::move(family), emPixels, weight, italic, named.cell, named.fixedPitch};
 }
 
 // request: what the caller asked for, when it asked in points; else derived from the LOGFONT.
@@ -87,7 +87,7 @@ HFONT Create(const LOGFONT& logfont, std::optional<FontRequest> request)
     const int em = key.emPixels;
     auto instance = GetFontInstance(key);
     if (!request) {
-        request = FontRequest{faceCp932, TenthsFromPixels(em)};
+        request = FontRequest {faceCp932, TenthsFromPixels(em)};
     }
     auto object = std::make_unique<FontObject>(logfont, std::move(*request), std::move(instance));
     return static_cast<HFONT>(RegisterObject(std::move(object)));
@@ -95,7 +95,7 @@ HFONT Create(const LOGFONT& logfont, std::optional<FontRequest> request)
 
 LOGFONT LogFontFor(int tenths, std::string_view faceCp932)
 {
-    LOGFONT logfont{};
+    LOGFONT logfont {};
     logfont.lfHeight = -PixelsFromTenths(tenths, g_screenDpi);
     logfont.lfWeight = FW_DONTCARE;
     logfont.lfCharSet = DEFAULT_CHARSET;
@@ -111,7 +111,7 @@ struct KnownUnits {
     int pointSize;
     SIZE units;
 };
-constexpr std::array<KnownUnits, 1> kKnownUnits{{
+constexpr std::array<KnownUnits, 1> kKnownUnits {{
     {"MS UI Gothic", 9, {6, 12}},
 }};
 
@@ -139,7 +139,7 @@ HFONT CreatePointFont(int tenths, LPCSTR faceCp932)
     }
     std::string_view face(faceCp932);
     // The request keeps the face whole, even past what LOGFONT can hold.
-    return Create(LogFontFor(tenths, face), FontRequest{std::string(face), tenths});
+    return Create(LogFontFor(tenths, face), FontRequest {std::string(face), tenths});
 }
 
 std::optional<FontRequest> GetFontRequest(HFONT font)
@@ -159,7 +159,7 @@ HFONT DefaultGuiFont()
     if (!font) {
         LOGFONT logfont = LogFontFor(kGuiTenths, kGuiFace);
         FontKey key = KeyFor(plat::Cp932ToUtf8(kGuiFace), -logfont.lfHeight, FW_NORMAL, false, kGuiFace);
-        auto object = std::make_unique<FontObject>(logfont, FontRequest{kGuiFace, kGuiTenths}, GetFontInstance(key));
+        auto object = std::make_unique<FontObject>(logfont, FontRequest {kGuiFace, kGuiTenths}, GetFontInstance(key));
         font = static_cast<HFONT>(RegisterObject(std::move(object), true));
     }
     return font;
@@ -176,7 +176,7 @@ SIZE DialogBaseUnits(LPCSTR faceCp932, int pointSize, int dpi)
     }
     for (const KnownUnits& known : kKnownUnits) {
         if (face == known.faceCp932 && pointSize == known.pointSize) {
-            return SIZE{MulDivRound(known.units.cx, dpi, kBaseDpi), MulDivRound(known.units.cy, dpi, kBaseDpi)};
+            return SIZE {MulDivRound(known.units.cx, dpi, kBaseDpi), MulDivRound(known.units.cy, dpi, kBaseDpi)};
         }
     }
     std::string family = face.empty() ? std::string("sans-serif") : plat::Cp932ToUtf8(face);
@@ -185,9 +185,9 @@ SIZE DialogBaseUnits(LPCSTR faceCp932, int pointSize, int dpi)
     // A face that cannot be opened at all still gives a usable layout.
     if (tm.tmAveCharWidth <= 0 || tm.tmHeight <= 0) {
         const SIZE fallback = kKnownUnits[0].units;
-        return SIZE{MulDivRound(fallback.cx, dpi, kBaseDpi), MulDivRound(fallback.cy, dpi, kBaseDpi)};
+        return SIZE {MulDivRound(fallback.cx, dpi, kBaseDpi), MulDivRound(fallback.cy, dpi, kBaseDpi)};
     }
-    return SIZE{tm.tmAveCharWidth, tm.tmHeight};
+    return SIZE {tm.tmAveCharWidth, tm.tmHeight};
 }
 
 FontInstance& FontInstanceOf(HFONT font)

@@ -79,7 +79,7 @@ struct FontFace::Impl {
     FileStream stream;
     FT_Face face = nullptr;
     int upem = 1;
-    int winAscent = 0;   // font units above the baseline of a cell
+    int winAscent = 0;  // font units above the baseline of a cell
     int winDescent = 0;  // font units below it
     int currentSize = 0;
 
@@ -110,8 +110,8 @@ struct FontFace::Impl {
         if (!SetSize(pixelSize)) {
             return false;
         }
-        FT_Matrix matrix{fit.xScale, 0, 0, 0x10000};
-        FT_Vector delta{fit.shift, 0};
+        FT_Matrix matrix {fit.xScale, 0, 0, 0x10000};
+        FT_Vector delta {fit.shift, 0};
         FT_Set_Transform(face, &matrix, &delta);
         return FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_LIGHT) == 0;
     }
@@ -231,11 +231,11 @@ int FontFace::PixelSizeForCell(int cellHeight) const
 
 GlyphSpan FontFace::Span(int pixelSize, unsigned glyphIndex)
 {
-    if (!m_impl->Load(pixelSize, glyphIndex, GlyphFit{})) {
+    if (!m_impl->Load(pixelSize, glyphIndex, GlyphFit {})) {
         return {};
     }
     const FT_GlyphSlot slot = m_impl->face->glyph;
-    GlyphSpan span{0, static_cast<std::int32_t>(slot->advance.x)};
+    GlyphSpan span {0, static_cast<std::int32_t>(slot->advance.x)};
     if (slot->metrics.width > 0) {
         span.left = std::min<std::int32_t>(span.left, static_cast<std::int32_t>(slot->metrics.horiBearingX));
         span.right = std::max<std::int32_t>(
@@ -269,7 +269,8 @@ GlyphImage FontFace::Render(int pixelSize, unsigned glyphIndex, bool withImage, 
     out.height = static_cast<int>(bitmap.rows);
     out.coverage.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
     const int pitch = bitmap.pitch;
-    const unsigned char* rowStart = pitch >= 0 ? bitmap.buffer : bitmap.buffer + static_cast<std::ptrdiff_t>(-pitch) * (out.height - 1);
+    const unsigned char* rowStart
+        = pitch >= 0 ? bitmap.buffer : bitmap.buffer + static_cast<std::ptrdiff_t>(-pitch) * (out.height - 1);
     for (int y = 0; y < out.height; ++y) {
         std::memcpy(&out.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width)],
             rowStart + static_cast<std::ptrdiff_t>(pitch) * y, static_cast<std::size_t>(out.width));

@@ -19,24 +19,30 @@ constexpr int kMaxEmPixels = 2048;
 constexpr int kDefaultEmPixels = 12;
 constexpr char32_t kReplacement = U'\uFFFD';
 
-bool IsControl(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
+bool IsControl(char32_t ch)
+{
+    return ch < 0x20 || ch == 0x7F;
+}
 
 // Texts come from code page 932, whose single-byte characters are the half-width ones:
 // ASCII and the half-width katakana.
-bool IsHalfWidth(char32_t ch) { return (ch >= 0x20 && ch < 0x7F) || (ch >= 0xFF61 && ch <= 0xFF9F); }
+bool IsHalfWidth(char32_t ch)
+{
+    return (ch >= 0x20 && ch < 0x7F) || (ch >= 0xFF61 && ch <= 0xFF9F);
+}
 
 // Narrows a glyph reaching wider than the cell to the cell's width, and centres it.
 GlyphFit FitToCell(const GlyphSpan& span, int cell)
 {
     constexpr std::int64_t kOne = 0x10000;
-    const std::int64_t cell64 = std::int64_t{cell} * 64;
-    const std::int64_t width = std::max<std::int64_t>(1, std::int64_t{span.right} - span.left);
+    const std::int64_t cell64 = std::int64_t {cell} * 64;
+    const std::int64_t width = std::max<std::int64_t>(1, std::int64_t {span.right} - span.left);
     GlyphFit fit;
     fit.advance = cell;
     if (width > cell64) {
         fit.xScale = static_cast<std::int32_t>(cell64 * kOne / width);  // rounded down: never past the cell
     }
-    const std::int64_t left = std::int64_t{span.left} * fit.xScale / kOne;
+    const std::int64_t left = std::int64_t {span.left} * fit.xScale / kOne;
     const std::int64_t scaledWidth = width * fit.xScale / kOne;
     fit.shift = static_cast<std::int32_t>((cell64 - scaledWidth) / 2 - left);
     return fit;
@@ -133,7 +139,7 @@ FontInstance::Mapped FontInstance::Found(char32_t ch)
             found.face = face;  // the missing-glyph box of the primary face, if nothing has it
         }
         if (unsigned glyph = face->GlyphIndex(ch)) {
-            found = {face, glyph, GlyphFit{}};
+            found = {face, glyph, GlyphFit {}};
             break;
         }
     }

@@ -76,7 +76,7 @@ private:
     std::vector<bool> m_tried;
     int m_em;
     bool m_fixedPitch;
-    TEXTMETRIC m_metrics{};
+    TEXTMETRIC m_metrics {};
     std::unordered_map<char32_t, Mapped> m_map;
 };
 

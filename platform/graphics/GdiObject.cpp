@@ -20,7 +20,7 @@ struct HandleTable {
         std::uintptr_t id = 0;
         GdiObject* object = nullptr;
     };
-    std::array<CacheEntry, 64> cache{};
+    std::array<CacheEntry, 64> cache {};
     CacheEntry& Slot(std::uintptr_t id) { return cache[(id >> 2) % cache.size()]; }
 
     // At exit, objects are destroyed with the table already empty, so that one freeing
@@ -99,11 +99,21 @@ ObjectCounts LiveObjectCounts()
         if (o->IsStock())
             continue;
         switch (o->Kind()) {
-        case GdiKind::Bitmap: ++c.bitmaps; break;
-        case GdiKind::Region: ++c.regions; break;
-        case GdiKind::Font: ++c.fonts; break;
-        case GdiKind::Brush: ++c.brushes; break;
-        case GdiKind::DC: ++c.dcs; break;
+        case GdiKind::Bitmap:
+            ++c.bitmaps;
+            break;
+        case GdiKind::Region:
+            ++c.regions;
+            break;
+        case GdiKind::Font:
+            ++c.fonts;
+            break;
+        case GdiKind::Brush:
+            ++c.brushes;
+            break;
+        case GdiKind::DC:
+            ++c.dcs;
+            break;
         }
     }
     return c;

@@ -16,7 +16,7 @@ enum class GdiKind { Bitmap, Region, Font, Brush, DC };
 
 class GdiObject {
 public:
-    explicit GdiObject(GdiKind kind) : m_kind(kind) {}
+    explicit GdiObject(GdiKind kind) : m_kind(kind) { }
     virtual ~GdiObject() = default;
     GdiObject(const GdiObject&) = delete;
     GdiObject& operator=(const GdiObject&) = delete;
@@ -40,8 +40,7 @@ GdiObject* LookupObject(HGDIOBJ handle);
 GdiObject* LookupObject(HGDIOBJ handle, GdiKind kind);
 
 // Typed lookup for classes that name their kind as `static constexpr GdiKind kKind`.
-template <class T>
-T* Lookup(HGDIOBJ handle)
+template <class T> T* Lookup(HGDIOBJ handle)
 {
     return static_cast<T*>(LookupObject(handle, T::kKind));
 }

@@ -13,7 +13,7 @@ GlyphCache& GlyphCache::Instance()
 std::shared_ptr<const GlyphImage> GlyphCache::Get(
     FontFace& face, int pixelSize, unsigned glyphIndex, bool withImage, const GlyphFit& fit)
 {
-    Key key{face.Id(), pixelSize, glyphIndex, fit};
+    Key key {face.Id(), pixelSize, glyphIndex, fit};
     auto it = m_entries.find(key);
     if (it != m_entries.end() && (it->second->rendered || !withImage)) {
         return it->second;

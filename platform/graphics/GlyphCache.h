@@ -69,8 +69,9 @@ private:
             std::uint64_t v = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.face)) << 48)
                 ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.pixelSize)) << 32) ^ k.glyph;
             std::uint64_t f = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.fit.xScale)) << 32)
-                ^ static_cast<std::uint32_t>(k.fit.shift) ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.fit.advance)) << 16);
-            return std::hash<std::uint64_t>{}(v) ^ (std::hash<std::uint64_t>{}(f) * 31);
+                ^ static_cast<std::uint32_t>(k.fit.shift)
+                ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.fit.advance)) << 16);
+            return std::hash<std::uint64_t> {}(v) ^ (std::hash<std::uint64_t> {}(f)*31);
         }
     };
 

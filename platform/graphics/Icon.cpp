@@ -42,8 +42,8 @@ std::uint16_t U16(std::span<const std::uint8_t> b, std::size_t at)
 }
 std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at)
 {
-    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8)
+        | (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
 {
@@ -79,7 +79,7 @@ std::optional<Surface> DecodeEntry(std::span<const std::uint8_t> image, int size
     const int height = size;
     std::size_t colours = 0;
     if (bitCount <= 8)
-        colours = clrUsed ? clrUsed : (std::size_t{1} << bitCount);
+        colours = clrUsed ? clrUsed : (std::size_t {1} << bitCount);
 
     // Wrap as a .bmp of the colour half: the decoder checks every size against the bytes.
     std::vector<std::uint8_t> bmp(14 + image.size());
@@ -117,8 +117,8 @@ std::optional<Surface> DecodeEntry(std::span<const std::uint8_t> image, int size
                 if ((image[row + static_cast<std::size_t>(x / 8)] >> (7 - x % 8)) & 1)
                     alpha = 0;
             }
-            out.Pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                alpha == 0 ? 0u : ((alpha << 24) | (p & 0x00FFFFFF));
+            out.Pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]
+                = alpha == 0 ? 0u : ((alpha << 24) | (p & 0x00FFFFFF));
         }
     }
     return out;
@@ -161,9 +161,8 @@ std::optional<IconImages> DecodeIcoFile(std::span<const std::uint8_t> file)
     }
     // Largest first, most colours first within a size (the first listed among equals), so the
     // first entry of a size that decodes is the one to keep.
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return a.size != b.size ? a.size > b.size : a.bits > b.bits;
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+        [](const Candidate& a, const Candidate& b) { return a.size != b.size ? a.size > b.size : a.bits > b.bits; });
     // Every image DecodeEntry gives is exactly its entry's size x size.
     auto first = [&](auto wanted) -> std::optional<Surface> {
         for (const Candidate& c : candidates)
@@ -187,7 +186,7 @@ std::optional<IconImages> DecodeIcoFile(std::span<const std::uint8_t> file)
     std::optional<Surface> small = first([](int size) { return size == 16; });
     if (!small)
         small = Resize(*large, 16);
-    return IconImages{std::move(*large), std::move(*small), std::move(entries), {}};
+    return IconImages {std::move(*large), std::move(*small), std::move(entries), {}};
 }
 
 int IconSize()
@@ -244,8 +243,8 @@ HICON LoadIcon(HINSTANCE module, LPCSTR name)
     IconStore& store = Store();
     if (auto it = store.byResource.find(entry->data); it != store.byResource.end())
         return reinterpret_cast<HICON>(it->second);
-    std::optional<IconImages> images =
-        DecodeIcoFile(std::span(static_cast<const std::uint8_t*>(entry->data), entry->size));
+    std::optional<IconImages> images
+        = DecodeIcoFile(std::span(static_cast<const std::uint8_t*>(entry->data), entry->size));
     if (!images)
         return nullptr;
     const std::uintptr_t id = store.next++;
@@ -262,7 +261,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
     if (!images || !s)
         return FALSE;
     const Surface& img = IconImageAt(*images, IconSize());
-    const RECT at = d->ToTarget(RECT{x, y, x + img.Width(), y + img.Height()});
+    const RECT at = d->ToTarget(RECT {x, y, x + img.Width(), y + img.Height()});
     Region area = d->EffectiveClip();
     area.Intersect(at);
     for (const RECT& r : area.Rects()) {
@@ -275,8 +274,8 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
                     continue;
                 const std::uint32_t dst = row[px];
                 auto blend = [a](unsigned sc, unsigned dc) { return (sc * a + dc * (255 - a) + 127) / 255; };
-                row[px] = 0xFF000000u | (blend((src >> 16) & 0xFF, (dst >> 16) & 0xFF) << 16) |
-                          (blend((src >> 8) & 0xFF, (dst >> 8) & 0xFF) << 8) | blend(src & 0xFF, dst & 0xFF);
+                row[px] = 0xFF000000u | (blend((src >> 16) & 0xFF, (dst >> 16) & 0xFF) << 16)
+                    | (blend((src >> 8) & 0xFF, (dst >> 8) & 0xFF) << 8) | blend(src & 0xFF, dst & 0xFF);
             }
         }
     }

@@ -14,8 +14,8 @@ constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
 
 std::uint32_t Be32(std::span<const std::uint8_t> b, std::size_t at)
 {
-    return (static_cast<std::uint32_t>(b[at]) << 24) | (static_cast<std::uint32_t>(b[at + 1]) << 16) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 8) | static_cast<std::uint32_t>(b[at + 3]);
+    return (static_cast<std::uint32_t>(b[at]) << 24) | (static_cast<std::uint32_t>(b[at + 1]) << 16)
+        | (static_cast<std::uint32_t>(b[at + 2]) << 8) | static_cast<std::uint32_t>(b[at + 3]);
 }
 
 bool IsChunkType(std::span<const std::uint8_t> type)
@@ -35,10 +35,16 @@ std::string_view TypeOf(std::span<const std::uint8_t> type)
 bool DepthFitsColourType(int depth, int colourType)
 {
     switch (colourType) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;  // grey
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;                 // palette
-    case 2: case 4: case 6: return depth == 8 || depth == 16;  // RGB, grey + alpha, RGBA
-    default: return false;
+    case 0:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;  // grey
+    case 3:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8;  // palette
+    case 2:
+    case 4:
+    case 6:
+        return depth == 8 || depth == 16;  // RGB, grey + alpha, RGBA
+    default:
+        return false;
     }
 }
 
@@ -51,8 +57,8 @@ bool CheckHeader(std::span<const std::uint8_t> data, PngLayout& out)
     const int depth = data[8];
     const int colourType = data[9];
     // Compression, filter method and interlace: only the ones the format defines.
-    if (data[10] != 0 || data[11] != 0 || data[12] > 1 || !DepthFitsColourType(depth, colourType) ||
-        !BitmapSizeIsSane(width, height))
+    if (data[10] != 0 || data[11] != 0 || data[12] > 1 || !DepthFitsColourType(depth, colourType)
+        || !BitmapSizeIsSane(width, height))
         return false;
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);

@@ -13,12 +13,21 @@ namespace {
 static_assert(sizeof(pixman_region32_t) <= 32, "Region storage too small for pixman_region32_t");
 static_assert(alignof(pixman_region32_t) <= alignof(void*), "Region storage under-aligned");
 
-pixman_region32_t* R(void* p) { return static_cast<pixman_region32_t*>(p); }
-const pixman_region32_t* R(const void* p) { return static_cast<const pixman_region32_t*>(p); }
+pixman_region32_t* R(void* p)
+{
+    return static_cast<pixman_region32_t*>(p);
+}
+const pixman_region32_t* R(const void* p)
+{
+    return static_cast<const pixman_region32_t*>(p);
+}
 
 // The length of [from, to) for from < to. It can pass INT_MAX (from INT_MIN to INT_MAX), so it
 // is taken in unsigned arithmetic, where it always fits; pixman adds it back the same way.
-unsigned Extent(int from, int to) { return static_cast<unsigned>(to) - static_cast<unsigned>(from); }
+unsigned Extent(int from, int to)
+{
+    return static_cast<unsigned>(to) - static_cast<unsigned>(from);
+}
 
 void InitRect(pixman_region32_t* r, int left, int top, int right, int bottom)
 {
@@ -30,9 +39,14 @@ void InitRect(pixman_region32_t* r, int left, int top, int right, int bottom)
 
 }  // namespace
 
-Region::Region() { pixman_region32_init(new (m_storage) pixman_region32_t); }
+Region::Region()
+{
+    pixman_region32_init(new (m_storage) pixman_region32_t);
+}
 
-Region::Region(const RECT& rect) : Region(rect.left, rect.top, rect.right, rect.bottom) {}
+Region::Region(const RECT& rect) : Region(rect.left, rect.top, rect.right, rect.bottom)
+{
+}
 
 Region::Region(int left, int top, int right, int bottom)
 {
@@ -64,7 +78,10 @@ Region& Region::operator=(Region&& other) noexcept
     return *this;
 }
 
-Region::~Region() { pixman_region32_fini(R(m_storage)); }
+Region::~Region()
+{
+    pixman_region32_fini(R(m_storage));
+}
 
 Region Region::FromRects(const std::vector<RECT>& rects)
 {
@@ -109,8 +126,8 @@ void Region::Union(const RECT& rect)
 {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
-    pixman_region32_union_rect(R(m_storage), R(m_storage), rect.left, rect.top, Extent(rect.left, rect.right),
-        Extent(rect.top, rect.bottom));
+    pixman_region32_union_rect(
+        R(m_storage), R(m_storage), rect.left, rect.top, Extent(rect.left, rect.right), Extent(rect.top, rect.bottom));
     CheckValid();
 }
 
@@ -126,8 +143,8 @@ void Region::Intersect(const RECT& rect)
         SetEmpty();
         return;
     }
-    pixman_region32_intersect_rect(R(m_storage), R(m_storage), rect.left, rect.top, Extent(rect.left, rect.right),
-        Extent(rect.top, rect.bottom));
+    pixman_region32_intersect_rect(
+        R(m_storage), R(m_storage), rect.left, rect.top, Extent(rect.left, rect.right), Extent(rect.top, rect.bottom));
     CheckValid();
 }
 
@@ -157,14 +174,17 @@ bool Region::Contains(int x, int y) const
     return pixman_region32_contains_point(const_cast<pixman_region32_t*>(R(m_storage)), x, y, nullptr) != 0;
 }
 
-bool Region::IsEmpty() const { return pixman_region32_not_empty(const_cast<pixman_region32_t*>(R(m_storage))) == 0; }
+bool Region::IsEmpty() const
+{
+    return pixman_region32_not_empty(const_cast<pixman_region32_t*>(R(m_storage))) == 0;
+}
 
 RECT Region::Bounds() const
 {
     if (IsEmpty())
-        return RECT{0, 0, 0, 0};
+        return RECT {0, 0, 0, 0};
     const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(R(m_storage)));
-    return RECT{e->x1, e->y1, e->x2, e->y2};
+    return RECT {e->x1, e->y1, e->x2, e->y2};
 }
 
 int Region::RectCount() const
@@ -181,7 +201,7 @@ std::vector<RECT> Region::Rects() const
     const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(R(m_storage)), &n);
     out.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        out.push_back(RECT{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+        out.push_back(RECT {boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
     return out;
 }
 
@@ -190,7 +210,7 @@ bool Region::IsValid() const
     const std::vector<RECT> rects = Rects();
     if (rects.empty())
         return true;
-    RECT ext{rects[0].left, rects[0].top, rects[0].right, rects[0].bottom};
+    RECT ext {rects[0].left, rects[0].top, rects[0].right, rects[0].bottom};
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const RECT& r = rects[i];
         if (r.right <= r.left || r.bottom <= r.top)
@@ -222,8 +242,9 @@ bool Region::operator==(const Region& other) const
     // compared as sets.
     if (IsEmpty() || other.IsEmpty())
         return IsEmpty() && other.IsEmpty();
-    return pixman_region32_equal(const_cast<pixman_region32_t*>(R(m_storage)),
-               const_cast<pixman_region32_t*>(R(other.m_storage))) != 0;
+    return pixman_region32_equal(
+               const_cast<pixman_region32_t*>(R(m_storage)), const_cast<pixman_region32_t*>(R(other.m_storage)))
+        != 0;
 }
 
 }  // namespace plat::gfx

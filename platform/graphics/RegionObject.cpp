@@ -47,11 +47,20 @@ int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode)
     // Work on a copy: dst may be the same region as either source.
     Region result(*a);
     switch (mode) {
-    case RGN_AND: result.Intersect(*b); break;
-    case RGN_OR: result.Union(*b); break;
-    case RGN_XOR: result.Xor(*b); break;
-    case RGN_DIFF: result.Subtract(*b); break;
-    default: return ERROR;
+    case RGN_AND:
+        result.Intersect(*b);
+        break;
+    case RGN_OR:
+        result.Union(*b);
+        break;
+    case RGN_XOR:
+        result.Xor(*b);
+        break;
+    case RGN_DIFF:
+        result.Subtract(*b);
+        break;
+    default:
+        return ERROR;
     }
     *d = std::move(result);
     return RegionComplexity(*d);

@@ -10,7 +10,7 @@ namespace plat::gfx {
 class RegionObject final : public GdiObject {
 public:
     static constexpr GdiKind kKind = GdiKind::Region;
-    explicit RegionObject(Region region) : GdiObject(kKind), region(std::move(region)) {}
+    explicit RegionObject(Region region) : GdiObject(kKind), region(std::move(region)) { }
     Region region;
 };
 

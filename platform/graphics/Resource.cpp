@@ -9,7 +9,10 @@
 namespace {
 
 // The program is the only module; its handle is a fixed value that is never NULL.
-HINSTANCE ProgramModule() { return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x00400000}); }
+HINSTANCE ProgramModule()
+{
+    return reinterpret_cast<HINSTANCE>(std::uintptr_t {0x00400000});
+}
 
 std::vector<std::span<const ResourceEntry>>& Tables()
 {
@@ -26,7 +29,10 @@ bool SameName(LPCSTR a, LPCSTR b)
 
 }  // namespace
 
-void RegisterResources(std::span<const ResourceEntry> table) { Tables().push_back(table); }
+void RegisterResources(std::span<const ResourceEntry> table)
+{
+    Tables().push_back(table);
+}
 
 void UnregisterResources(std::span<const ResourceEntry> table)
 {
@@ -37,7 +43,10 @@ void UnregisterResources(std::span<const ResourceEntry> table)
         tables.erase(std::next(it).base());
 }
 
-HINSTANCE GetModuleHandle(LPCSTR name) { return name ? nullptr : ProgramModule(); }
+HINSTANCE GetModuleHandle(LPCSTR name)
+{
+    return name ? nullptr : ProgramModule();
+}
 
 const ResourceEntry* FindResourceEntry(HINSTANCE module, LPCSTR name, LPCSTR type)
 {

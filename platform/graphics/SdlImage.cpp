@@ -10,7 +10,7 @@ namespace {
 // Holds an SDL surface locked for as long as its pixels are read.
 class SurfaceLock {
 public:
-    explicit SurfaceLock(SDL_Surface& surface) : m_surface(surface), m_locked(SDL_LockSurface(&surface) == 0) {}
+    explicit SurfaceLock(SDL_Surface& surface) : m_surface(surface), m_locked(SDL_LockSurface(&surface) == 0) { }
     ~SurfaceLock()
     {
         if (m_locked)

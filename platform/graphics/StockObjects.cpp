@@ -23,13 +23,20 @@ HGDIOBJ StockObject(int which)
     static const HGDIOBJ black = StockBrush(RGB(0, 0, 0));
     static const HGDIOBJ null = StockBrush(std::nullopt);
     switch (which) {
-    case WHITE_BRUSH: return white;
-    case LTGRAY_BRUSH: return ltgray;
-    case GRAY_BRUSH: return gray;
-    case BLACK_BRUSH: return black;
-    case NULL_BRUSH: return null;
-    case DEFAULT_GUI_FONT: return DefaultGuiFont();
-    default: return nullptr;
+    case WHITE_BRUSH:
+        return white;
+    case LTGRAY_BRUSH:
+        return ltgray;
+    case GRAY_BRUSH:
+        return gray;
+    case BLACK_BRUSH:
+        return black;
+    case NULL_BRUSH:
+        return null;
+    case DEFAULT_GUI_FONT:
+        return DefaultGuiFont();
+    default:
+        return nullptr;
     }
 }
 
@@ -41,4 +48,7 @@ HBITMAP StockBitmap()
 
 }  // namespace plat::gfx
 
-HGDIOBJ GetStockObject(int which) { return plat::gfx::StockObject(which); }
+HGDIOBJ GetStockObject(int which)
+{
+    return plat::gfx::StockObject(which);
+}

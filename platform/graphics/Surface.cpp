@@ -62,7 +62,7 @@ public:
             return;
         // The newest buffer replaces the one given longest ago.
         std::rotate(m_slots.rbegin(), m_slots.rbegin() + 1, m_slots.rend());
-        m_slots[0] = Slot{std::move(pixels), count};
+        m_slots[0] = Slot {std::move(pixels), count};
     }
 
 private:
@@ -118,17 +118,11 @@ Surface::Surface(int width, int height, bool alpha) : m_alpha(alpha), m_restColo
 }
 
 Surface::Surface(Surface&& other) noexcept
-    : m_width(std::exchange(other.m_width, 0)),
-      m_height(std::exchange(other.m_height, 0)),
-      m_alpha(other.m_alpha),
-      m_pixels(std::move(other.m_pixels)),
-      m_image(std::exchange(other.m_image, nullptr)),
-      m_readyRows(std::exchange(other.m_readyRows, 0)),
-      m_bandBottom(std::exchange(other.m_bandBottom, 0)),
-      m_bandRight(std::exchange(other.m_bandRight, 0)),
-      m_restColour(other.m_restColour),
-      m_damage(std::move(other.m_damage)),
-      m_pendingDamage(std::move(other.m_pendingDamage)),
+    : m_width(std::exchange(other.m_width, 0)), m_height(std::exchange(other.m_height, 0)), m_alpha(other.m_alpha),
+      m_pixels(std::move(other.m_pixels)), m_image(std::exchange(other.m_image, nullptr)),
+      m_readyRows(std::exchange(other.m_readyRows, 0)), m_bandBottom(std::exchange(other.m_bandBottom, 0)),
+      m_bandRight(std::exchange(other.m_bandRight, 0)), m_restColour(other.m_restColour),
+      m_damage(std::move(other.m_damage)), m_pendingDamage(std::move(other.m_pendingDamage)),
       m_damageWhole(std::exchange(other.m_damageWhole, false))
 {
     other.m_pendingDamage.clear();
@@ -156,7 +150,10 @@ Surface& Surface::operator=(Surface&& other) noexcept
     return *this;
 }
 
-Surface::~Surface() { Release(); }
+Surface::~Surface()
+{
+    Release();
+}
 
 void Surface::Release()
 {
@@ -207,8 +204,8 @@ void Surface::WriteRows(int bottom) const
 void Surface::PrepareOverwrite(const RECT& r)
 {
     const bool bandOpen = m_bandBottom > m_readyRows;
-    if (bandOpen && r.top <= m_readyRows && r.bottom == m_bandBottom && r.left <= m_bandRight &&
-        r.right > m_bandRight) {
+    if (bandOpen && r.top <= m_readyRows && r.bottom == m_bandBottom && r.left <= m_bandRight
+        && r.right > m_bandRight) {
         // The next copy along the band.
         m_bandRight = r.right;
     } else if (!bandOpen && r.left == 0 && r.top <= m_readyRows) {
@@ -254,7 +251,7 @@ std::uint32_t Surface::Pixel(int x, int y) const
 
 plat::display::PixelView Surface::View() const
 {
-    return plat::display::PixelView{Pixels(), m_width, m_height, m_width};
+    return plat::display::PixelView {Pixels(), m_width, m_height, m_width};
 }
 
 void* Surface::NativeImage() const
@@ -263,7 +260,10 @@ void* Surface::NativeImage() const
     return m_image;
 }
 
-void Surface::Fill(std::uint32_t argb) { Fill(Bounds(), argb); }
+void Surface::Fill(std::uint32_t argb)
+{
+    Fill(Bounds(), argb);
+}
 
 void Surface::Fill(const RECT& rect, std::uint32_t argb)
 {
@@ -281,16 +281,16 @@ void Surface::Fill(const RECT& rect, std::uint32_t argb)
         m_restColour = argb;
         CheckRows();
     } else {
-        std::uint32_t* pixels = PixelsToOverwrite(RECT{left, top, right, bottom});
+        std::uint32_t* pixels = PixelsToOverwrite(RECT {left, top, right, bottom});
         for (int y = top; y < bottom; ++y)
             std::fill_n(pixels + PixelCount(m_width, y) + static_cast<std::size_t>(left), right - left, argb);
     }
-    AddDamage(RECT{left, top, right, bottom});
+    AddDamage(RECT {left, top, right, bottom});
 }
 
 void Surface::AddPartialDamage(const RECT& rect)
 {
-    RECT r{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, m_width),
+    RECT r {std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, m_width),
         std::min<LONG>(rect.bottom, m_height)};
     if (r.right <= r.left || r.bottom <= r.top)
         return;
@@ -298,7 +298,7 @@ void Surface::AddPartialDamage(const RECT& rect)
     // rectangle into a larger one, so tiling the surface leaves one rectangle.
     while (!m_pendingDamage.empty() && Joinable(m_pendingDamage.back(), r)) {
         const RECT& last = m_pendingDamage.back();
-        r = RECT{std::min(last.left, r.left), std::min(last.top, r.top), std::max(last.right, r.right),
+        r = RECT {std::min(last.left, r.left), std::min(last.top, r.top), std::max(last.right, r.right),
             std::max(last.bottom, r.bottom)};
         m_pendingDamage.pop_back();
     }
@@ -331,7 +331,7 @@ void Surface::MergeDamage() const
     std::vector<pixman_box32_t> boxes;
     boxes.reserve(m_pendingDamage.size());
     for (const RECT& r : m_pendingDamage)
-        boxes.push_back(pixman_box32_t{r.left, r.top, r.right, r.bottom});
+        boxes.push_back(pixman_box32_t {r.left, r.top, r.right, r.bottom});
     m_pendingDamage.clear();
     pixman_region32_t added;
     pixman_region32_init_rects(&added, boxes.data(), static_cast<int>(boxes.size()));

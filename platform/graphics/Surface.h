@@ -49,7 +49,7 @@ public:
     int Stride() const { return m_width; }  // in pixels: rows are packed
     bool HasAlpha() const { return m_alpha; }
     bool IsEmpty() const { return m_width <= 0 || m_height <= 0; }
-    RECT Bounds() const { return RECT{0, 0, m_width, m_height}; }
+    RECT Bounds() const { return RECT {0, 0, m_width, m_height}; }
 
     std::uint32_t* Pixels() { return RowsUpTo(m_height); }
     const std::uint32_t* Pixels() const
@@ -125,8 +125,8 @@ private:
 // 0xFF000000 | the colour's red, green and blue.
 constexpr std::uint32_t ArgbFromColorref(COLORREF c)
 {
-    return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
-           (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+    return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16)
+        | (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
 }
 constexpr COLORREF ColorrefFromArgb(std::uint32_t p)
 {

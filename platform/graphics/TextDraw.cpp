@@ -53,7 +53,7 @@ void DrawRun(HDC hdc, DeviceContext& dc, FontInstance& font, std::u32string_view
 {
     const TEXTMETRIC& tm = font.Metrics();
     if (dc.bkMode == OPAQUE && width > 0) {
-        FillSolid(hdc, RECT{x, y, x + width, y + tm.tmHeight}, dc.bkColor);
+        FillSolid(hdc, RECT {x, y, x + width, y + tm.tmHeight}, dc.bkColor);
     }
     const int baseline = y + tm.tmAscent;
     int pen = x;
@@ -106,7 +106,7 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int length, SIZE* out)
     for (char32_t ch : plat::gfx::Decode(text, length)) {
         width += font.Advance(ch);
     }
-    *out = SIZE{width, font.Metrics().tmHeight};
+    *out = SIZE {width, font.Metrics().tmHeight};
     return TRUE;
 }
 
@@ -158,8 +158,8 @@ int DrawText(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format)
         } else if (format & DT_RIGHT) {
             x = rect->right - line.width;
         }
-        const std::size_t mark = underlined >= line.begin && underlined < line.end ? underlined - line.begin
-                                                                                      : std::u32string::npos;
+        const std::size_t mark
+            = underlined >= line.begin && underlined < line.end ? underlined - line.begin : std::u32string::npos;
         plat::gfx::DrawRun(hdc, *dc, font, all.substr(line.begin, line.end - line.begin), x, y, line.width, mark);
         y += lineHeight;
     }

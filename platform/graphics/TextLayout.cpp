@@ -8,23 +8,26 @@ namespace plat::gfx {
 
 namespace {
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+bool IsSpace(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == U'\u3000';
+}
 
 // Scripts written without spaces, where a line may break between any two characters.
 bool IsWideScript(char32_t c)
 {
-    return (c >= 0x2E80 && c <= 0x9FFF)     // CJK radicals, punctuation, kana, kanji
-        || (c >= 0xF900 && c <= 0xFAFF)     // compatibility ideographs
-        || (c >= 0xFF00 && c <= 0xFFEF)     // full- and half-width forms
+    return (c >= 0x2E80 && c <= 0x9FFF)  // CJK radicals, punctuation, kana, kanji
+        || (c >= 0xF900 && c <= 0xFAFF)  // compatibility ideographs
+        || (c >= 0xFF00 && c <= 0xFFEF)  // full- and half-width forms
         || (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
 // Characters that may not begin a line.
 bool NoLineStart(char32_t c)
 {
-    static constexpr std::u32string_view kSet =
-        U"、。，．・：；？！ー～）」』】〕〉》｝］゛゜ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
-        U"ｧｨｩｪｫｯｬｭｮｰﾞﾟ｡､｣,.:;?!)]}";
+    static constexpr std::u32string_view kSet
+        = U"、。，．・：；？！ー～）」』】〕〉》｝］゛゜ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
+          U"ｧｨｩｪｫｯｬｭｮｰﾞﾟ｡､｣,.:;?!)]}";
     return kSet.find(c) != std::u32string_view::npos;
 }
 
@@ -44,8 +47,8 @@ int WidthOf(std::u32string_view text, std::size_t begin, std::size_t end, const 
     return width;
 }
 
-void WrapParagraph(std::u32string_view text, std::size_t begin, std::size_t end, int maxWidth,
-    const AdvanceFn& advance, std::vector<TextLine>& lines)
+void WrapParagraph(std::u32string_view text, std::size_t begin, std::size_t end, int maxWidth, const AdvanceFn& advance,
+    std::vector<TextLine>& lines)
 {
     std::size_t pos = begin;
     for (;;) {

@@ -50,7 +50,7 @@ std::int64_t HeadlessBackend::Timeline(std::uint32_t tick)
 
 void HeadlessBackend::AddTimed(std::uint32_t tick, std::optional<InputEvent> event, std::function<void()> action)
 {
-    m_timed.emplace(TimedKey{Timeline(tick), m_order++}, Timed{tick, std::move(event), std::move(action)});
+    m_timed.emplace(TimedKey {Timeline(tick), m_order++}, Timed {tick, std::move(event), std::move(action)});
 }
 
 void HeadlessBackend::SetIdleHandler(std::function<bool()> handler)
@@ -217,7 +217,7 @@ void HeadlessBackend::MoveWindow(WindowId window, int x, int y)
 POINT HeadlessBackend::WindowPosition(WindowId window)
 {
     auto it = m_windows.find(window);
-    return it == m_windows.end() ? POINT{0, 0} : it->second.position;
+    return it == m_windows.end() ? POINT {0, 0} : it->second.position;
 }
 
 void HeadlessBackend::BeginMove(WindowId window, POINT clientPoint)

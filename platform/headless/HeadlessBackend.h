@@ -27,15 +27,15 @@ struct HeadlessWindow {
     display::WindowDesc desc;
     bool visible = false;
     std::string captionUtf8;
-    POINT position{};                        // client origin on the screen
+    POINT position {};  // client origin on the screen
     std::optional<std::vector<RECT>> shape;  // nullopt: rectangular
-    std::vector<std::uint32_t> icon;         // the last icon's pixels (0xAARRGGBB)
+    std::vector<std::uint32_t> icon;  // the last icon's pixels (0xAARRGGBB)
     int iconWidth = 0;
     int iconHeight = 0;
     std::vector<std::uint32_t> pixels;  // width * height, what was presented, 0 until then
-    int presents = 0;                   // Present calls so far
-    int moves = 0;                      // BeginMove calls so far
-    POINT lastMovePoint{};
+    int presents = 0;  // Present calls so far
+    int moves = 0;  // BeginMove calls so far
+    POINT lastMovePoint {};
 };
 
 class HeadlessBackend final : public display::DisplayBackend {
@@ -144,8 +144,8 @@ private:
 
     ManualClock m_clock;
     int m_dpi = 96;
-    RECT m_workArea{0, 0, 1920, 1080};
-    RECT m_frameExtents{0, 0, 0, 0};
+    RECT m_workArea {0, 0, 1920, 1080};
+    RECT m_frameExtents {0, 0, 0, 0};
     std::map<WindowId, HeadlessWindow> m_windows;
     WindowId m_nextId = 1;
     WindowId m_focused = 0;

@@ -17,7 +17,9 @@ int Sign(int c)
 
 }  // namespace
 
-CString::CString(LPCSTR text) : m_str(ViewOf(text)) {}
+CString::CString(LPCSTR text) : m_str(ViewOf(text))
+{
+}
 
 CString::CString(LPCSTR text, int len)
 {
@@ -117,9 +119,27 @@ CString operator+(LPCSTR a, const CString& b)
     return r;
 }
 
-bool operator==(const CString& a, const CString& b) { return a.Compare(b) == 0; }
-bool operator==(const CString& a, LPCSTR b) { return a.Compare(b) == 0; }
-bool operator==(LPCSTR a, const CString& b) { return b.Compare(a) == 0; }
-bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-bool operator!=(const CString& a, LPCSTR b) { return !(a == b); }
-bool operator!=(LPCSTR a, const CString& b) { return !(b == a); }
+bool operator==(const CString& a, const CString& b)
+{
+    return a.Compare(b) == 0;
+}
+bool operator==(const CString& a, LPCSTR b)
+{
+    return a.Compare(b) == 0;
+}
+bool operator==(LPCSTR a, const CString& b)
+{
+    return b.Compare(a) == 0;
+}
+bool operator!=(const CString& a, const CString& b)
+{
+    return !(a == b);
+}
+bool operator!=(const CString& a, LPCSTR b)
+{
+    return !(a == b);
+}
+bool operator!=(LPCSTR a, const CString& b)
+{
+    return !(b == a);
+}

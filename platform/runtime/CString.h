@@ -33,16 +33,34 @@ public:
         ;
     void FormatV(LPCSTR format, va_list args);
 
-    int GetLength() const { return static_cast<int>(m_str.size()); }
-    bool IsEmpty() const { return m_str.empty(); }
-    void Empty() { m_str.clear(); }
+    int GetLength() const
+    {
+        return static_cast<int>(m_str.size());
+    }
+    bool IsEmpty() const
+    {
+        return m_str.empty();
+    }
+    void Empty()
+    {
+        m_str.clear();
+    }
     // The byte at index; an index outside 0 ... GetLength()-1 gives 0 rather than a stray read.
     char GetAt(int index) const;
-    char operator[](int index) const { return GetAt(index); }
+    char operator[](int index) const
+    {
+        return GetAt(index);
+    }
 
     // Zero-terminated; bytes after an embedded zero are still there, counted by GetLength.
-    LPCSTR GetString() const { return m_str.c_str(); }
-    operator LPCSTR() const { return m_str.c_str(); }  // NOLINT(google-explicit-constructor)
+    LPCSTR GetString() const
+    {
+        return m_str.c_str();
+    }
+    operator LPCSTR() const
+    {
+        return m_str.c_str();
+    }  // NOLINT(google-explicit-constructor)
 
     // Byte-wise comparison (bytes compared as unsigned): < 0, 0 or > 0.
     int Compare(LPCSTR other) const;
@@ -53,7 +71,10 @@ public:
     CString& operator+=(char ch);
 
     // All the bytes, for the platform layer's own code.
-    std::string_view View() const { return m_str; }
+    std::string_view View() const
+    {
+        return m_str;
+    }
 
 private:
     std::string m_str;

@@ -27,7 +27,7 @@ void InstallClock(Clock* clock);
 // A clock that moves only when set or advanced.
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(std::uint32_t start = 0) : m_now(start) {}
+    explicit ManualClock(std::uint32_t start = 0) : m_now(start) { }
     std::uint32_t NowMs() override { return m_now; }
     void Set(std::uint32_t now) { m_now = now; }
     void Advance(std::uint32_t ms) { m_now += ms; }

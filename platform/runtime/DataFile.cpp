@@ -10,7 +10,10 @@ namespace plat {
 
 namespace fs = std::filesystem;
 
-std::string_view DataFolder() { return BINGO_DATA_DIR; }
+std::string_view DataFolder()
+{
+    return BINGO_DATA_DIR;
+}
 
 std::optional<fs::path> ExecutableFolder()
 {

@@ -23,7 +23,7 @@ std::error_code LastError()
 // Closes on every path out; Close() reports what closing said.
 class Fd {
 public:
-    explicit Fd(int fd) : m_fd(fd) {}
+    explicit Fd(int fd) : m_fd(fd) { }
     ~Fd()
     {
         if (m_fd >= 0)
@@ -71,7 +71,7 @@ std::error_code WriteInPlace(const std::string& path, std::span<const std::uint8
 // The file a path finally names: a symbolic link followed to its end, or the path itself.
 std::string FinalTarget(const std::string& path)
 {
-    struct stat link {};
+    struct stat link { };
     if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
         return path;
     const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
@@ -84,7 +84,7 @@ std::string FinalTarget(const std::string& path)
 std::error_code WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes)
 {
     const std::string target = FinalTarget(path);
-    struct stat existing {};
+    struct stat existing { };
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         return {EISDIR, std::generic_category()};
@@ -93,12 +93,12 @@ std::error_code WriteWholeFile(const std::string& path, std::span<const std::uin
 
     // Beside the target, so the rename stays within one file system; hidden, and named after
     // the process and a count so that two writers never share one.
-    static std::atomic<unsigned> serial{0};
+    static std::atomic<unsigned> serial {0};
     const auto slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string temp = folder + "." + name + "." + std::to_string(::getpid()) + "." +
-                             std::to_string(serial++) + ".tmp";
+    const std::string temp
+        = folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".tmp";
 
     Fd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (file.Get() < 0)

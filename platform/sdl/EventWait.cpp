@@ -27,7 +27,7 @@ timespec MonotonicTimespec(SteadyTime at)
 {
     const auto since = at.time_since_epoch();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
-    timespec ts{};
+    timespec ts {};
     ts.tv_sec = static_cast<time_t>(seconds.count());
     ts.tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count());
     return ts;
@@ -42,15 +42,17 @@ void SleepPrecisely(SteadyTime deadline)
     const int slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     // steady_clock is CLOCK_MONOTONIC in libstdc++.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) { }
     if (slack > 0)
         prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0, 0, 0);
 }
 
 }  // namespace
 
-void SleepUntil(SteadyTime deadline) { SleepPrecisely(deadline); }
+void SleepUntil(SteadyTime deadline)
+{
+    SleepPrecisely(deadline);
+}
 
 bool HandlePendingEvents(EventHandler& handler)
 {

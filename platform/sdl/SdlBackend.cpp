@@ -39,7 +39,7 @@ bool IsSet(const char* name)
 [[noreturn]] void CannotOpenWindow(const std::string& reason)
 {
     std::fprintf(stderr, "%s: cannot open a window: %s\n", program_invocation_short_name,
-                 reason.empty() ? "the desktop refused it" : reason.c_str());
+        reason.empty() ? "the desktop refused it" : reason.c_str());
     std::exit(1);
 }
 
@@ -47,11 +47,11 @@ bool IsSet(const char* name)
 constexpr int kDefaultDpi = 96;
 // The frame assumed round a captioned window when the desktop cannot say before the window is
 // shown (Wayland, a window manager that does not answer): a title bar and thin borders.
-constexpr RECT kAssumedFrame{4, 32, 4, 4};
+constexpr RECT kAssumedFrame {4, 32, 4, 4};
 
 class SdlBackend final : public display::DisplayBackend, private EventHandler {
 public:
-    explicit SdlBackend(int dpi) : m_dpi(dpi) {}
+    explicit SdlBackend(int dpi) : m_dpi(dpi) { }
     ~SdlBackend() override
     {
         m_windows.clear();
@@ -69,10 +69,10 @@ public:
     RECT WorkArea() override
     {
         // Windows open on the first display (a template's position is counted from its corner).
-        SDL_Rect area{};
+        SDL_Rect area {};
         if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0)
-            return RECT{0, 0, 1920, 1080};
-        return RECT{area.x, area.y, area.x + area.w, area.y + area.h};
+            return RECT {0, 0, 1920, 1080};
+        return RECT {area.x, area.y, area.x + area.w, area.y + area.h};
     }
 
     RECT FrameExtents() override
@@ -80,7 +80,7 @@ public:
         if (!m_frame) {
             // A window manager answers at once or not at all; a short wait bounds the second.
             if (const std::optional<x11::FrameSize> frame = x11::RequestFrameExtents(500))
-                m_frame = RECT{frame->left, frame->top, frame->right, frame->bottom};
+                m_frame = RECT {frame->left, frame->top, frame->right, frame->bottom};
             else
                 m_frame = kAssumedFrame;
         }
@@ -178,7 +178,7 @@ public:
     POINT WindowPosition(WindowId id) override
     {
         SdlWindow* window = Find(id);
-        return window ? window->Position() : POINT{0, 0};
+        return window ? window->Position() : POINT {0, 0};
     }
 
     void BeginMove(WindowId id, POINT clientPoint) override
@@ -186,7 +186,7 @@ public:
         SdlWindow* window = Find(id);
         if (!window)
             return;
-        POINT pointer{};
+        POINT pointer {};
         if (!PointerOnScreen(window->Native(), &pointer))
             return;
         if (x11::DesktopOffersMove(window->Native())
@@ -308,7 +308,7 @@ private:
                     m_active = window->Id();
                     // The window system decides whether that window may have it.
                     if (m_sink)
-                        m_sink->OnInput(InputEvent{.kind = InputKind::Activate, .window = window->Id()});
+                        m_sink->OnInput(InputEvent {.kind = InputKind::Activate, .window = window->Id()});
                 }
                 return false;
             default:
@@ -359,9 +359,9 @@ std::unique_ptr<display::DisplayBackend> CreateSdlBackend(std::string* error)
     // SDL's default on X11 draws window surfaces through a software OpenGL path, several
     // times slower to start and to present than the plain framebuffer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");         // Ctrl+C ends the program as usual
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C ends the program as usual
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // the window system decides the end
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");    // a dialog does not hold off the screen saver
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // a dialog does not hold off the screen saver
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Only a desktop's own drivers: when the display refuses us, SDL would otherwise go on to

@@ -5,7 +5,10 @@
 namespace plat::sdl {
 namespace {
 
-bool ShiftHeld(Uint16 mod) { return (mod & KMOD_SHIFT) != 0; }
+bool ShiftHeld(Uint16 mod)
+{
+    return (mod & KMOD_SHIFT) != 0;
+}
 
 std::optional<display::MouseButton> ButtonFromSdl(Uint8 button)
 {

@@ -16,7 +16,7 @@ SDL_Rect Clip(const RECT& r, int width, int height)
     const int top = std::clamp<int>(r.top, 0, height);
     const int right = std::clamp<int>(r.right, 0, width);
     const int bottom = std::clamp<int>(r.bottom, 0, height);
-    return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    return SDL_Rect {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
 // Both lay a pixel out as 0x??RRGGBB in a native 32-bit word, as the graphics layer does.
@@ -28,11 +28,16 @@ bool SameLayoutAsArgb(const SDL_PixelFormat* format)
 
 }  // namespace
 
-void SdlWindow::WindowDeleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-void SdlWindow::SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+void SdlWindow::WindowDeleter::operator()(SDL_Window* window) const
+{
+    SDL_DestroyWindow(window);
+}
+void SdlWindow::SurfaceDeleter::operator()(SDL_Surface* surface) const
+{
+    SDL_FreeSurface(surface);
+}
 
-std::unique_ptr<SdlWindow> SdlWindow::Create(const display::WindowDesc& desc, SDL_Window* owner,
-                                             std::string* error)
+std::unique_ptr<SdlWindow> SdlWindow::Create(const display::WindowDesc& desc, SDL_Window* owner, std::string* error)
 {
     // SDL refuses empty windows; a 1-pixel window shows the same nothing.
     const int width = std::max(1, desc.width);
@@ -46,7 +51,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const display::WindowDesc& desc, SD
             *error = SDL_GetError();
         return nullptr;
     }
-    auto result = std::make_unique<SdlWindow>(Key{}, window, owner ? desc.owner : 0, width, height);
+    auto result = std::make_unique<SdlWindow>(Key {}, window, owner ? desc.owner : 0, width, height);
     // The framebuffer now, so that a refusal is said where the window is made, not lost at
     // its first present.
     if (!SDL_GetWindowSurface(window)) {
@@ -88,9 +93,9 @@ void SdlWindow::SetIcon(display::PixelView argb)
     if (!argb.pixels || argb.width <= 0 || argb.height <= 0 || argb.stride < argb.width)
         return;
     // SDL copies the pixels into the desktop's icon property at once; the view is not kept.
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> icon(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(argb.pixels), argb.width, argb.height, 32, argb.stride * 4,
-        SDL_PIXELFORMAT_ARGB8888));
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> icon(
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb.pixels), argb.width, argb.height, 32,
+            argb.stride * 4, SDL_PIXELFORMAT_ARGB8888));
     if (icon)
         SDL_SetWindowIcon(m_window.get(), icon.get());
 }
@@ -99,10 +104,13 @@ POINT SdlWindow::Position() const
 {
     int x = 0, y = 0;
     SDL_GetWindowPosition(m_window.get(), &x, &y);
-    return POINT{x, y};
+    return POINT {x, y};
 }
 
-void SdlWindow::Move(int x, int y) { SDL_SetWindowPosition(m_window.get(), x, y); }
+void SdlWindow::Move(int x, int y)
+{
+    SDL_SetWindowPosition(m_window.get(), x, y);
+}
 
 void SdlWindow::Present(display::PixelView surface, std::span<const RECT> dirty)
 {
@@ -153,7 +161,7 @@ void SdlWindow::Repaint()
     SDL_Surface* screen = SDL_GetWindowSurface(m_window.get());
     if (!screen)
         return;
-    const RECT all{0, 0, m_width, m_height};
+    const RECT all {0, 0, m_width, m_height};
     PushToScreen(*screen, std::span(&all, 1));
 }
 

@@ -20,8 +20,7 @@ namespace plat::sdl {
 class SdlWindow {
 public:
     // nullptr, with SDL's reason in *error, when the desktop refuses the window.
-    static std::unique_ptr<SdlWindow> Create(const display::WindowDesc& desc, SDL_Window* owner,
-                                             std::string* error);
+    static std::unique_ptr<SdlWindow> Create(const display::WindowDesc& desc, SDL_Window* owner, std::string* error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -11,9 +11,9 @@
 namespace plat::sdl {
 namespace {
 
-std::atomic<WaitCompanion*> g_companion{nullptr};
+std::atomic<WaitCompanion*> g_companion {nullptr};
 // The SDL event that wakes a wait; it delivers nothing itself, so the backend ignores it.
-std::atomic<Uint32> g_wakeType{0};
+std::atomic<Uint32> g_wakeType {0};
 // For waits that block on the X connection itself (EventWait), where SDL's wake-up never comes.
 std::atomic<int> g_wakeFd {-1};
 
@@ -53,7 +53,7 @@ void WakeWaitForCompanion()
     const Uint32 type = g_wakeType;
     if (type == 0)
         return;
-    SDL_Event event{};
+    SDL_Event event {};
     event.type = type;
     SDL_PushEvent(&event);
     if (const int fd = g_wakeFd; fd >= 0) {

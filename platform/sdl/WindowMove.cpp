@@ -13,13 +13,13 @@ bool PointerOnScreen(SDL_Window* window, POINT* at)
     bool held = false;
     if (!x11::QueryPointer(window, &x, &y, &held))
         held = (SDL_GetGlobalMouseState(&x, &y) & SDL_BUTTON_LMASK) != 0;
-    *at = POINT{x, y};
+    *at = POINT {x, y};
     return held;
 }
 
 void FollowPointer(SdlWindow& window, POINT grab, EventHandler& others)
 {
-    POINT pointer{};
+    POINT pointer {};
     // The release may already have happened while the request to move was queued.
     if (!PointerOnScreen(window.Native(), &pointer))
         return;

@@ -37,7 +37,7 @@ std::optional<Native> NativeOf(SDL_Window* window)
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return std::nullopt;
-    return Native{info.info.x11.display, info.info.x11.window};
+    return Native {info.info.x11.display, info.info.x11.window};
 }
 
 // The window manager's check window, or 0 when no EWMH window manager runs. A window manager
@@ -51,8 +51,8 @@ Window SupportingWmWindow(Display* display)
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         Window result = 0;
-        if (XGetWindowProperty(display, from, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                               &after, &data) == Success
+        if (XGetWindowProperty(display, from, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data)
+                == Success
             && type == XA_WINDOW && format == 32 && count == 1)
             result = *reinterpret_cast<Window*>(data);
         if (data)
@@ -76,8 +76,9 @@ bool RootSupports(Display* display, Atom wanted)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM,
-                           &type, &format, &count, &after, &data) == Success
+    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type, &format,
+            &count, &after, &data)
+            == Success
         && type == XA_ATOM && format == 32) {
         const Atom* atoms = reinterpret_cast<const Atom*>(data);
         found = std::find(atoms, atoms + count, wanted) != atoms + count;
@@ -87,8 +88,14 @@ bool RootSupports(Display* display, Atom wanted)
     return found;
 }
 
-short ClampShort(long v) { return static_cast<short>(std::clamp<long>(v, SHRT_MIN, SHRT_MAX)); }
-unsigned short ClampUShort(long v) { return static_cast<unsigned short>(std::clamp<long>(v, 0, USHRT_MAX)); }
+short ClampShort(long v)
+{
+    return static_cast<short>(std::clamp<long>(v, SHRT_MIN, SHRT_MAX));
+}
+unsigned short ClampUShort(long v)
+{
+    return static_cast<unsigned short>(std::clamp<long>(v, 0, USHRT_MAX));
+}
 
 // Errors come back asynchronously, long after the request, and mostly name a window already
 // destroyed: a popup just closed, or SDL's wake-up of its own wait sent to a window that the
@@ -100,9 +107,8 @@ int OnXError(Display* display, XErrorEvent* error)
         return 0;
     char text[256] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
-    std::fprintf(stderr, "%s: X error ignored: %s (request %u.%u, resource 0x%lx)\n",
-                 program_invocation_short_name, text, error->request_code, error->minor_code,
-                 error->resourceid);
+    std::fprintf(stderr, "%s: X error ignored: %s (request %u.%u, resource 0x%lx)\n", program_invocation_short_name,
+        text, error->request_code, error->minor_code, error->resourceid);
     return 0;
 }
 
@@ -113,7 +119,7 @@ int OnXError(Display* display, XErrorEvent* error)
 {
     const char* name = display ? DisplayString(display) : nullptr;
     std::fprintf(stderr, "%s: lost the connection to the X server %s\n", program_invocation_short_name,
-                 name && *name ? name : "(unknown)");
+        name && *name ? name : "(unknown)");
     std::fflush(nullptr);
     std::_Exit(1);
 }
@@ -126,7 +132,7 @@ struct Spot {
 // A release of the left button, sent to the window itself as the server would send it.
 void SendLeftRelease(const Native& n, Spot client, Spot root)
 {
-    XEvent release{};
+    XEvent release {};
     release.xbutton.type = ButtonRelease;
     release.xbutton.display = n.display;
     release.xbutton.window = n.window;
@@ -159,9 +165,15 @@ bool FlushAndCheckQueued(SDL_Window* window)
     return XEventsQueued(native->display, QueuedAlready) > 0;
 }
 
-void KeepRunningOnXErrors() { XSetErrorHandler(OnXError); }
+void KeepRunningOnXErrors()
+{
+    XSetErrorHandler(OnXError);
+}
 
-void EndOnLostXConnection() { XSetIOErrorHandler(OnXIOError); }
+void EndOnLostXConnection()
+{
+    XSetIOErrorHandler(OnXIOError);
+}
 
 bool SetTransientFor(SDL_Window* popup, SDL_Window* owner)
 {
@@ -198,8 +210,8 @@ bool SetFrameFunctions(SDL_Window* window, bool minimize, bool maximize)
         hints[2] |= framed ? kDecorMaximize : 0;
     }
     const Atom motif = XInternAtom(n->display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(n->display, n->window, motif, motif, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(hints), 5);
+    XChangeProperty(
+        n->display, n->window, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
     XFlush(n->display);
     return true;
 }
@@ -211,7 +223,7 @@ bool ReleaseHeldButtons(SDL_Window* window)
         return false;
     // It comes back through the server, so that SDL reads it, as any release, before whatever
     // the server sends after it.
-    SendLeftRelease(*n, Spot{}, Spot{});
+    SendLeftRelease(*n, Spot {}, Spot {});
     XSync(n->display, False);
     return true;
 }
@@ -233,8 +245,8 @@ bool SetShape(SDL_Window* window, std::optional<std::span<const ShapeRect>> rect
             if (r.width > 0 && r.height > 0)
                 xr.push_back({ClampShort(r.x), ClampShort(r.y), ClampUShort(r.width), ClampUShort(r.height)});
         }
-        XShapeCombineRectangles(n->display, n->window, ShapeBounding, 0, 0, xr.data(),
-                                static_cast<int>(xr.size()), ShapeSet, Unsorted);
+        XShapeCombineRectangles(
+            n->display, n->window, ShapeBounding, 0, 0, xr.data(), static_cast<int>(xr.size()), ShapeSet, Unsorted);
     }
     XFlush(n->display);
     return true;
@@ -269,7 +281,7 @@ bool StartDesktopMove(SDL_Window* window, int rootX, int rootY, int clientX, int
         return false;
     constexpr long kMoveResizeMove = 8;
     constexpr long kSourceApplication = 1;
-    XEvent event{};
+    XEvent event {};
     event.xclient.type = ClientMessage;
     event.xclient.window = n->window;
     event.xclient.message_type = XInternAtom(n->display, "_NET_WM_MOVERESIZE", False);
@@ -281,10 +293,10 @@ bool StartDesktopMove(SDL_Window* window, int rootX, int rootY, int clientX, int
     event.xclient.data.l[4] = kSourceApplication;
     // The window manager can only take the pointer once our implicit grab is released.
     XUngrabPointer(n->display, CurrentTime);
-    XSendEvent(n->display, DefaultRootWindow(n->display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSendEvent(
+        n->display, DefaultRootWindow(n->display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 
-    SendLeftRelease(*n, Spot{clientX, clientY}, Spot{rootX, rootY});
+    SendLeftRelease(*n, Spot {clientX, clientY}, Spot {rootX, rootY});
     XFlush(n->display);
     return true;
 }
@@ -323,7 +335,7 @@ std::optional<double> XftDpi()
         return std::nullopt;
     std::optional<double> dpi;
     char* type = nullptr;
-    XrmValue value{};
+    XrmValue value {};
     if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
         char* end = nullptr;
         const double parsed = std::strtod(value.addr, &end);
@@ -342,7 +354,7 @@ std::optional<FrameSize> RequestFrameExtents(int timeoutMs)
         return std::nullopt;
     // Without a window manager nothing frames a window.
     if (SupportingWmWindow(display) == 0)
-        return FrameSize{};
+        return FrameSize {};
     const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
     const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
     if (!RootSupports(display, request))
@@ -351,7 +363,7 @@ std::optional<FrameSize> RequestFrameExtents(int timeoutMs)
     const Window root = DefaultRootWindow(display);
     const Window probe = XCreateSimpleWindow(display, root, 0, 0, 100, 100, 0, 0, 0);
     XSelectInput(display, probe, PropertyChangeMask);
-    XEvent ask{};
+    XEvent ask {};
     ask.xclient.type = ClientMessage;
     ask.xclient.window = probe;
     ask.xclient.message_type = request;
@@ -365,12 +377,12 @@ std::optional<FrameSize> RequestFrameExtents(int timeoutMs)
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         std::optional<FrameSize> result;
-        if (XGetWindowProperty(display, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
-                               &data) == Success
+        if (XGetWindowProperty(display, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+                == Success
             && type == XA_CARDINAL && format == 32 && count == 4) {
             const long* v = reinterpret_cast<const long*>(data);
-            result = FrameSize{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
-                               static_cast<int>(v[3])};
+            result = FrameSize {
+                static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
         }
         if (data)
             XFree(data);
@@ -385,10 +397,11 @@ std::optional<FrameSize> RequestFrameExtents(int timeoutMs)
             if (event.type == PropertyNotify && event.xproperty.atom == extents)
                 answer = read();
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (answer || left.count() <= 0)
             break;
-        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        pollfd fd {ConnectionNumber(display), POLLIN, 0};
         ::poll(&fd, 1, static_cast<int>(left.count()));
     }
     XDestroyWindow(display, probe);

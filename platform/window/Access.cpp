@@ -35,7 +35,7 @@ void SetAccessObserver(AccessObserver* observer)
 void NotifyAccess(AccessChange change, HWND window)
 {
     if (AccessObserver* observer = Observer())
-        observer->OnAccessChange(AccessEvent{change, window});
+        observer->OnAccessChange(AccessEvent {change, window});
 }
 
 AccessRole AccessRoleOf(HWND window)
@@ -68,8 +68,8 @@ bool IsPressable(HWND control)
     WindowPtr w = Find(control);
     if (!w || !w->IsChild())
         return false;
-    return AccessRoleOf(control) == AccessRole::PushButton ||
-           (w->kind == ControlKind::Static && (w->style & SS_NOTIFY) != 0);
+    return AccessRoleOf(control) == AccessRole::PushButton
+        || (w->kind == ControlKind::Static && (w->style & SS_NOTIFY) != 0);
 }
 
 bool PressControl(HWND control)

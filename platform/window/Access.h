@@ -9,14 +9,14 @@
 namespace plat::window {
 
 enum class AccessChange {
-    Shown,      // a top-level window became visible
-    Hidden,     // a top-level window became hidden
+    Shown,  // a top-level window became visible
+    Hidden,  // a top-level window became hidden
     Destroyed,  // a window is being destroyed (a top-level window; its controls go with it)
-    Text,       // a window's text or caption was set
-    Enabled,    // a control was enabled or disabled
-    Visible,    // a control was shown or hidden
-    Focus,      // the keyboard focus moved (GetFocus says where)
-    Active,     // the active window changed (GetActiveWindow says which)
+    Text,  // a window's text or caption was set
+    Enabled,  // a control was enabled or disabled
+    Visible,  // a control was shown or hidden
+    Focus,  // the keyboard focus moved (GetFocus says where)
+    Active,  // the active window changed (GetActiveWindow says which)
 };
 
 struct AccessEvent {

@@ -39,7 +39,7 @@ void Paint(HWND handle, HDC given)
     if (w) {
         ButtonData& data = Data(*w);
         ButtonLook look;
-        look.rect = RECT{0, 0, w->Width(), w->Height()};
+        look.rect = RECT {0, 0, w->Width(), w->Height()};
         look.text = w->text;
         look.font = w->font;
         look.background = brush;
@@ -152,8 +152,8 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_BUTTON | ((w->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     case BM_GETSTATE:
-        return ((Data(*w).behaviour.LooksPressed() || Data(*w).highlighted) ? BST_PUSHED : 0) |
-               (State().focus == handle ? BST_FOCUS : 0);
+        return ((Data(*w).behaviour.LooksPressed() || Data(*w).highlighted) ? BST_PUSHED : 0)
+            | (State().focus == handle ? BST_FOCUS : 0);
     case BM_SETSTATE:
         Data(*w).highlighted = wParam != 0;
         Paint(handle, nullptr);

@@ -17,8 +17,8 @@ public:
     struct Effect {
         bool capture = false;  // take the mouse capture
         bool release = false;  // give the mouse capture back
-        bool redraw = false;   // the pressed look changed
-        bool click = false;    // notify BN_CLICKED (after releasing and redrawing)
+        bool redraw = false;  // the pressed look changed
+        bool click = false;  // notify BN_CLICKED (after releasing and redrawing)
     };
 
     Effect MouseDown(bool inside);

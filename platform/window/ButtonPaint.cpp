@@ -23,9 +23,9 @@ struct ThemeColours {
     COLORREF border, faceTop, faceBottom, text;
 };
 
-constexpr ThemeColours kNormal{RGB(0, 60, 116), RGB(255, 255, 255), RGB(226, 223, 214), RGB(0, 0, 0)};
-constexpr ThemeColours kPressed{RGB(0, 60, 116), RGB(209, 204, 193), RGB(232, 230, 222), RGB(0, 0, 0)};
-constexpr ThemeColours kDisabled{RGB(201, 199, 186), RGB(245, 244, 234), RGB(245, 244, 234), RGB(176, 172, 158)};
+constexpr ThemeColours kNormal {RGB(0, 60, 116), RGB(255, 255, 255), RGB(226, 223, 214), RGB(0, 0, 0)};
+constexpr ThemeColours kPressed {RGB(0, 60, 116), RGB(209, 204, 193), RGB(232, 230, 222), RGB(0, 0, 0)};
+constexpr ThemeColours kDisabled {RGB(201, 199, 186), RGB(245, 244, 234), RGB(245, 244, 234), RGB(176, 172, 158)};
 constexpr COLORREF kDefaultRimOuter = RGB(137, 173, 228);
 constexpr COLORREF kDefaultRimInner = RGB(206, 231, 255);
 
@@ -36,7 +36,7 @@ constexpr COLORREF kClassicDark = RGB(0, 0, 0);
 
 RECT Inset(RECT r, int by)
 {
-    return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by};
+    return RECT {r.left + by, r.top + by, r.right - by, r.bottom - by};
 }
 
 bool Empty(const RECT& r)
@@ -120,11 +120,11 @@ void PaintClassic(HDC dc, const ButtonLook& look)
     }
     RECT text = Inset(r, 2);
     if (look.pressed)
-        text = RECT{text.left + 1, text.top + 1, text.right + 1, text.bottom + 1};
+        text = RECT {text.left + 1, text.top + 1, text.right + 1, text.bottom + 1};
     if (look.enabled) {
         Text(dc, look, text, kClassicDark);
     } else {
-        Text(dc, look, RECT{text.left + 1, text.top + 1, text.right + 1, text.bottom + 1}, kClassicLight);
+        Text(dc, look, RECT {text.left + 1, text.top + 1, text.right + 1, text.bottom + 1}, kClassicLight);
         Text(dc, look, text, kClassicShadow);
     }
     if (look.focused && look.enabled)

@@ -9,9 +9,9 @@
 namespace plat::window {
 
 struct ButtonLook {
-    RECT rect{};
+    RECT rect {};
     std::string_view text;  // code page 932
-    HFONT font = nullptr;   // NULL: the stock GUI font
+    HFONT font = nullptr;  // NULL: the stock GUI font
     HBRUSH background = nullptr;  // the parent's WM_CTLCOLORBTN reply, behind the corners
     bool pressed = false;
     bool focused = false;

@@ -47,7 +47,7 @@ LRESULT SetIcon(HWND window, WPARAM which, HICON icon)
     if (display::DisplayBackend* backend = BackendShowing(*w)) {
         // The desktop shows the big icon where it can; the small one serves until one is set.
         HICON shown = w->top->iconBig ? w->top->iconBig : w->top->iconSmall;
-        backend->SetIcon(w->top->backendId, shown ? gfx::IconImage(shown, 32) : display::PixelView{});
+        backend->SetIcon(w->top->backendId, shown ? gfx::IconImage(shown, 32) : display::PixelView {});
     }
     return reinterpret_cast<LRESULT>(old);
 }
@@ -99,7 +99,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         HBRUSH brush = ClassBrush(*w);
         if (!brush)
             return 0;
-        RECT client{0, 0, w->Width(), w->Height()};
+        RECT client {0, 0, w->Width(), w->Height()};
         FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
         return 1;
     }

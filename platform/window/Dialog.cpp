@@ -23,14 +23,14 @@ RECT UnitsToPixels(SIZE base, int x, int y, int cx, int cy)
 {
     const int left = MulDivRound(x, base.cx, 4);
     const int top = MulDivRound(y, base.cy, 8);
-    return RECT{left, top, left + MulDivRound(cx, base.cx, 4), top + MulDivRound(cy, base.cy, 8)};
+    return RECT {left, top, left + MulDivRound(cx, base.cx, 4), top + MulDivRound(cy, base.cy, 8)};
 }
 
 bool IsCommandResultMessage(UINT message)
 {
     // Messages whose result is the dialog procedure's own return value.
-    return (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) || message == WM_INITDIALOG ||
-           message == WM_QUERYDRAGICON;
+    return (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) || message == WM_INITDIALOG
+        || message == WM_QUERYDRAGICON;
 }
 
 const DialogTemplate* FindTemplate(HINSTANCE module, LPCSTR name)
@@ -70,7 +70,7 @@ HWND BuildDialog(HINSTANCE module, const DialogTemplate& t, UINT templateId, HWN
     RECT rect = UnitsToPixels(base, t.x, t.y, t.cx, t.cy);
     if (owner) {
         // A dialog's position is counted from its owner's client corner.
-        POINT origin{0, 0};
+        POINT origin {0, 0};
         ClientToScreen(owner, &origin);
         rect.left += origin.x;
         rect.right += origin.x;
@@ -105,7 +105,8 @@ HWND BuildDialog(HINSTANCE module, const DialogTemplate& t, UINT templateId, HWN
         SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         WindowPtr d = Find(dialog);
         WindowPtr c = Find(control);
-        if (d && c && c->kind == ControlKind::Button && (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && !d->dialog->defId)
+        if (d && c && c->kind == ControlKind::Button && (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON
+            && !d->dialog->defId)
             d->dialog->defId = item.id;
     }
     WindowPtr d = Find(dialog);
@@ -264,16 +265,18 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: {
         // The dialog's face comes from WM_CTLCOLORDLG, as every dialog's does.
         const HDC dc = reinterpret_cast<HDC>(wParam);
-        auto brush = reinterpret_cast<HBRUSH>(SendMessage(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
+        auto brush
+            = reinterpret_cast<HBRUSH>(SendMessage(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
         if (!brush)
             brush = GetSysColorBrush(COLOR_BTNFACE);
-        RECT client{};
+        RECT client {};
         GetClientRect(dialog, &client);
         FillRect(dc, &client, brush);
         return 1;
     }
     case WM_CLOSE:
-        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+            reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
         return 0;
     case WM_SETFONT:
         d->dialog->font = reinterpret_cast<HFONT>(wParam) ? reinterpret_cast<HFONT>(wParam) : d->dialog->font;

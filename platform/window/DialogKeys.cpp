@@ -62,7 +62,8 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
     const bool keyDown = msg->message == WM_KEYDOWN;
     const bool keyUp = msg->message == WM_KEYUP;
     if (keyDown || keyUp) {
-        const UINT code = static_cast<UINT>(SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)));
+        const UINT code
+            = static_cast<UINT>(SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)));
         const bool wantsAll = (code & DLGC_WANTALLKEYS) != 0;
         switch (msg->wParam) {
         case VK_TAB:

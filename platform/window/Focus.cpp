@@ -290,7 +290,6 @@ HWND SetActiveWindow(HWND window)
     return old;
 }
 
-
 void SetMainWindow(HWND window)
 {
     State().mainWindow = window;

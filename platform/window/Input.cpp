@@ -37,10 +37,10 @@ Window* HitTest(Window& parent, POINT point)
         WindowPtr child = Find(c);
         if (!child || !child->Visible())
             continue;
-        if (point.x < child->rect.left || point.x >= child->rect.right || point.y < child->rect.top ||
-            point.y >= child->rect.bottom)
+        if (point.x < child->rect.left || point.x >= child->rect.right || point.y < child->rect.top
+            || point.y >= child->rect.bottom)
             continue;
-        POINT inner{point.x - child->rect.left, point.y - child->rect.top};
+        POINT inner {point.x - child->rect.left, point.y - child->rect.top};
         if (!ContainsInShape(*child, inner) || TransparentToMouse(*child))
             continue;
         if (!child->Enabled())
@@ -119,7 +119,7 @@ void Aimer::Key(Window& top, const display::InputEvent& e)
 void Aimer::Mouse(Window& top, const display::InputEvent& e)
 {
     WindowSystemState& s = State();
-    const POINT point{e.x, e.y};
+    const POINT point {e.x, e.y};
     top.top->lastPointer = point;
 
     UINT message = WM_MOUSEMOVE;
@@ -151,7 +151,7 @@ void Aimer::Mouse(Window& top, const display::InputEvent& e)
             return;  // outside the window's region: not this window at all
         target = WindowPtr(HitTest(top, point));
         const POINT origin = OriginInTop(*target);
-        local = POINT{point.x - origin.x, point.y - origin.y};
+        local = POINT {point.x - origin.x, point.y - origin.y};
     }
     PostInput(target->handle, message, keys, PointParam(local), e.shift);
 }

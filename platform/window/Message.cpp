@@ -65,7 +65,7 @@ bool TakePaint(MSG* out, HWND filter, UINT first, UINT last)
     HWND target = NextWindowToPaint();
     if (!target)
         return false;
-    MSG m{};
+    MSG m {};
     m.hwnd = target;
     m.message = WM_PAINT;
     m.time = GetTickCount();
@@ -81,7 +81,7 @@ bool TakeQuit(MSG* out)
     if (!s.quitPosted)
         return false;
     s.quitPosted = false;
-    *out = MSG{};
+    *out = MSG {};
     out->message = WM_QUIT;
     out->wParam = static_cast<WPARAM>(s.quitCode);
     return true;

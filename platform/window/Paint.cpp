@@ -45,7 +45,7 @@ HDC MakeDC(Window& w, const gfx::Region& clipInTop)
         return nullptr;
     HDC dc = gfx::CreateSurfaceDC(*top->top->surface, OriginInTop(w), clipInTop);
     if (dc)
-        LiveDCs()[dc] = LiveDC{top->handle, nullptr};
+        LiveDCs()[dc] = LiveDC {top->handle, nullptr};
     return dc;
 }
 
@@ -80,7 +80,7 @@ void InvalidateWindow(Window& w, const RECT* rect, bool erase)
 {
     if (!IsEffectivelyVisible(w))
         return;
-    RECT r{0, 0, w.Width(), w.Height()};
+    RECT r {0, 0, w.Width(), w.Height()};
     if (rect) {
         r.left = std::max(r.left, rect->left);
         r.top = std::max(r.top, rect->top);
@@ -99,7 +99,7 @@ void InvalidateWindow(Window& w, const RECT* rect, bool erase)
         WindowPtr cw = Find(c);
         if (!cw || !cw->Visible())
             continue;
-        RECT cr{r.left - cw->rect.left, r.top - cw->rect.top, r.right - cw->rect.left, r.bottom - cw->rect.top};
+        RECT cr {r.left - cw->rect.left, r.top - cw->rect.top, r.right - cw->rect.left, r.bottom - cw->rect.top};
         InvalidateWindow(*cw, &cr, erase);
     }
 }

@@ -20,8 +20,8 @@ int MulDivRound(int value, int numerator, int denominator)
 SIZE TemplateSizeAt(const DialogTemplate& t, int dpi)
 {
     const SIZE base = (t.style & DS_SETFONT) && t.fontFace ? gfx::DialogBaseUnits(t.fontFace, t.pointSize, dpi)
-                                                          : gfx::DialogBaseUnits("MS UI Gothic", 9, dpi);
-    return SIZE{MulDivRound(t.cx, base.cx, 4), MulDivRound(t.cy, base.cy, 8)};
+                                                           : gfx::DialogBaseUnits("MS UI Gothic", 9, dpi);
+    return SIZE {MulDivRound(t.cx, base.cx, 4), MulDivRound(t.cy, base.cy, 8)};
 }
 
 bool FitsAt(const std::vector<const DialogTemplate*>& templates, int dpi, const RECT& workArea, const RECT& frame)

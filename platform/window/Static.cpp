@@ -39,15 +39,15 @@ void Paint(HWND handle, HDC dc)
     auto brush = reinterpret_cast<HBRUSH>(
         SendMessage(w->parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(handle)));
     if (!brush)
-        brush = reinterpret_cast<HBRUSH>(DefWindowProc(w->parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-            reinterpret_cast<LPARAM>(handle)));
+        brush = reinterpret_cast<HBRUSH>(DefWindowProc(
+            w->parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(handle)));
     w = Find(handle);
     if (!w)
         return;
-    RECT r{0, 0, w->Width(), w->Height()};
+    RECT r {0, 0, w->Width(), w->Height()};
     if (w->style & SS_SUNKEN) {
         gfx::DrawEdgeSunken(dc, r);
-        r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        r = RECT {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     }
     FillRect(dc, &r, brush);
     if (w->text.empty())

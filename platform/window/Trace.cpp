@@ -20,14 +20,21 @@ TraceObserver*& Observer()
 std::optional<AccessChange> AccessChangeOf(TraceKind kind)
 {
     switch (kind) {
-    case TraceKind::Show: return AccessChange::Shown;
-    case TraceKind::Hide: return AccessChange::Hidden;
-    case TraceKind::Destroy: return AccessChange::Destroyed;
-    case TraceKind::Text: return AccessChange::Text;
-    case TraceKind::Enable: return AccessChange::Enabled;
-    case TraceKind::Visible: return AccessChange::Visible;
+    case TraceKind::Show:
+        return AccessChange::Shown;
+    case TraceKind::Hide:
+        return AccessChange::Hidden;
+    case TraceKind::Destroy:
+        return AccessChange::Destroyed;
+    case TraceKind::Text:
+        return AccessChange::Text;
+    case TraceKind::Enable:
+        return AccessChange::Enabled;
+    case TraceKind::Visible:
+        return AccessChange::Visible;
     case TraceKind::Create:
-    case TraceKind::Font: break;
+    case TraceKind::Font:
+        break;
     }
     return std::nullopt;
 }

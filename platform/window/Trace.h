@@ -10,13 +10,13 @@
 namespace plat::window {
 
 enum class TraceKind {
-    Create,   // a top-level window exists (a dialog: its controls are made, still hidden)
-    Show,     // a top-level window became visible
-    Hide,     // a top-level window became hidden (destroying a window reports Destroy only)
+    Create,  // a top-level window exists (a dialog: its controls are made, still hidden)
+    Show,  // a top-level window became visible
+    Hide,  // a top-level window became hidden (destroying a window reports Destroy only)
     Destroy,  // a top-level window is being destroyed
-    Text,     // a control's text was set (reported on every set, even to the same text)
-    Enable,   // a control's enabled state changed
-    Font,     // a control was given a font
+    Text,  // a control's text was set (reported on every set, even to the same text)
+    Enable,  // a control's enabled state changed
+    Font,  // a control was given a font
     Visible,  // a control was shown or hidden
 };
 
@@ -25,13 +25,13 @@ enum class TraceKind {
 struct TraceEvent {
     TraceKind kind = TraceKind::Create;
     HWND window = nullptr;  // the top-level window, or the control for control events
-    UINT win = 0;           // the top-level window's template ID (0: not made from a resource)
-    int id = 0;             // the control's ID (control events)
+    UINT win = 0;  // the top-level window's template ID (0: not made from a resource)
+    int id = 0;  // the control's ID (control events)
     // Create/Show/Hide/Destroy: the caption. Text: the new text. Font: the face as asked for.
     // Code page 932 bytes, valid during the call only.
     std::string_view text;
     bool on = false;  // Enable, Visible
-    int tenths = 0;   // Font: the size in tenths of a point
+    int tenths = 0;  // Font: the size in tenths of a point
 };
 
 class TraceObserver {

@@ -25,8 +25,7 @@ WindowSystemState& State()
     return state;
 }
 
-WindowPtr::WindowPtr(Window* window)
-    : m_window(window), m_handle(window ? window->handle : nullptr)
+WindowPtr::WindowPtr(Window* window) : m_window(window), m_handle(window ? window->handle : nullptr)
 {
 #ifndef NDEBUG
     m_calls = State().procedureCalls;
@@ -157,7 +156,7 @@ HWND CreateWindowInternal(const CreateParams& p)
     }
     s.windows.emplace(reinterpret_cast<std::uintptr_t>(handle), std::move(owned));
 
-    CREATESTRUCT cs{};
+    CREATESTRUCT cs {};
     cs.lpCreateParams = p.param;
     cs.hInstance = p.instance;
     cs.hwndParent = p.parentOrOwner;
@@ -217,8 +216,8 @@ void FreeWindowRecord(HWND handle)
 
 using namespace plat::window;
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y, int width,
-    int height, HWND parent, UINT id, HINSTANCE module, LPVOID param)
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y, int width, int height,
+    HWND parent, UINT id, HINSTANCE module, LPVOID param)
 {
     const WindowClassEntry* cls = FindClass(className);
     if (!cls)
@@ -228,7 +227,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, i
     p.cls = cls;
     p.text = text;
     p.style = style;
-    p.rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    p.rect = RECT {x, y, x + std::max(0, width), y + std::max(0, height)};
     p.parentOrOwner = parent;
     p.id = id;
     p.instance = module;
@@ -426,7 +425,7 @@ LONG GetWindowLong(HWND window, int index)
 
 LONG SetWindowLong(HWND window, int index, LONG value)
 {
-    return HoldsProcedure(index) ? 0 : static_cast<LONG>(AccessSlot(window, index, INT_PTR{value}));
+    return HoldsProcedure(index) ? 0 : static_cast<LONG>(AccessSlot(window, index, INT_PTR {value}));
 }
 
 INT_PTR SetWindowLongPtr(HWND window, int index, INT_PTR value)

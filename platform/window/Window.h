@@ -55,12 +55,12 @@ struct DialogData {
     bool ended = false;
     INT_PTR result = 0;
     ModalFrame* modal = nullptr;  // while DialogBoxParam runs this dialog's loop
-    HFONT font = nullptr;         // the dialog's font (WM_SETFONT, WM_GETFONT)
-    HFONT ownedFont = nullptr;    // the template's font, made for the dialog and freed with it
-    SIZE baseUnits{};
+    HFONT font = nullptr;  // the dialog's font (WM_SETFONT, WM_GETFONT)
+    HFONT ownedFont = nullptr;  // the template's font, made for the dialog and freed with it
+    SIZE baseUnits {};
     UINT templateId = 0;
-    UINT defId = 0;               // the default push button's ID, 0: none
-    HWND savedFocus = nullptr;    // where the focus goes when the dialog is activated again
+    UINT defId = 0;  // the default push button's ID, 0: none
+    HWND savedFocus = nullptr;  // where the focus goes when the dialog is activated again
     // A control that lost the focus by being disabled; it takes the focus back when enabled,
     // unless the focus was moved to another control of this dialog meanwhile.
     HWND refocusOnEnable = nullptr;
@@ -70,12 +70,12 @@ struct TopLevelData {
     std::unique_ptr<gfx::Surface> surface;
     display::WindowId backendId = 0;
     display::DisplayBackend* backend = nullptr;  // the backend the window was made on
-    bool traced = false;                         // its Create was reported
-    bool closeSent = false;                      // closed once because input ended
+    bool traced = false;  // its Create was reported
+    bool closeSent = false;  // closed once because input ended
     // Shown, but not yet at the backend: it goes on the screen with its first painted frame,
     // so that nobody sees it blank first.
     bool showPending = false;
-    POINT lastPointer{};                         // client coordinates
+    POINT lastPointer {};  // client coordinates
     HICON iconBig = nullptr;
     HICON iconSmall = nullptr;
     std::uint64_t activationOrder = 0;
@@ -91,9 +91,9 @@ struct Window {
     DWORD exStyle = 0;
     UINT id = 0;
     HWND parent = nullptr;  // children only
-    HWND owner = nullptr;   // top-level windows only
+    HWND owner = nullptr;  // top-level windows only
     std::vector<HWND> children;  // Z order, topmost first: template order for dialogs
-    RECT rect{};  // the client area: in the parent's client coordinates, or on the screen
+    RECT rect {};  // the client area: in the parent's client coordinates, or on the screen
     std::string text;
     HFONT font = nullptr;
     INT_PTR userData = 0;
@@ -113,7 +113,7 @@ struct Window {
 };
 
 struct QueuedMessage {
-    MSG msg{};
+    MSG msg {};
     bool shift = false;
     bool input = false;  // from the user: dropped when its window cannot take it any more
 };
@@ -134,7 +134,7 @@ struct WindowSystemState {
     std::uint64_t activationCounter = 0;
     bool leftDown = false;
     bool shiftDown = false;  // as of the message last taken from the queue
-    int paintPending = 0;    // windows whose update region is not empty (upper bound)
+    int paintPending = 0;  // windows whose update region is not empty (upper bound)
     display::DisplayBackend* backend = nullptr;
     std::optional<bool> themedForced;
     std::optional<bool> themedFromManifest;
@@ -151,7 +151,7 @@ WindowSystemState& State();
 class WindowPtr {
 public:
     WindowPtr() = default;
-    WindowPtr(std::nullptr_t) {}
+    WindowPtr(std::nullptr_t) { }
     explicit WindowPtr(Window* window);
 
     Window* operator->() const { return Get(); }
@@ -164,9 +164,18 @@ public:
         return m_window;
     }
     // Whether the lookup found a window; no read of the record, so allowed when stale.
-    explicit operator bool() const { return m_window != nullptr; }
-    bool operator==(std::nullptr_t) const { return m_window == nullptr; }
-    bool operator==(const WindowPtr& other) const { return m_window == other.m_window; }
+    explicit operator bool() const
+    {
+        return m_window != nullptr;
+    }
+    bool operator==(std::nullptr_t) const
+    {
+        return m_window == nullptr;
+    }
+    bool operator==(const WindowPtr& other) const
+    {
+        return m_window == other.m_window;
+    }
 
     // Looks the same handle up again: null when the window is gone.
     WindowPtr& Refresh();

@@ -12,7 +12,7 @@ struct CreateParams {
     const WindowClassEntry* cls = nullptr;
     LPCSTR text = nullptr;
     DWORD style = 0;
-    RECT rect{};  // the client area: parent client coordinates, or the screen for top-level windows
+    RECT rect {};  // the client area: parent client coordinates, or the screen for top-level windows
     HWND parentOrOwner = nullptr;
     UINT id = 0;
     HINSTANCE instance = nullptr;

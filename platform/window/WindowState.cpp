@@ -14,14 +14,14 @@ POINT ScreenOrigin(const Window& top)
 {
     if (display::DisplayBackend* backend = BackendShowing(top))
         return backend->WindowPosition(top.top->backendId);
-    return POINT{top.rect.left, top.rect.top};
+    return POINT {top.rect.left, top.rect.top};
 }
 
 }  // namespace
 
 POINT OriginInTop(const Window& window)
 {
-    POINT origin{0, 0};
+    POINT origin {0, 0};
     const Window* w = &window;
     while (w && w->IsChild()) {
         origin.x += w->rect.left;
@@ -54,7 +54,7 @@ gfx::Region VisibleRegionInTop(const Window& window, bool clipChildren)
     const Window* w = &window;
     while (w) {
         POINT o = OriginInTop(*w);
-        visible.Intersect(RECT{o.x, o.y, o.x + w->Width(), o.y + w->Height()});
+        visible.Intersect(RECT {o.x, o.y, o.x + w->Width(), o.y + w->Height()});
         if (w->windowRgn)
             if (gfx::Region* r = gfx::RegionFromHandle(w->windowRgn)) {
                 gfx::Region shape = *r;
@@ -202,7 +202,7 @@ BOOL GetClientRect(HWND window, RECT* out)
     WindowPtr w = Find(window);
     if (!w || !out)
         return FALSE;
-    *out = RECT{0, 0, w->Width(), w->Height()};
+    *out = RECT {0, 0, w->Width(), w->Height()};
     return TRUE;
 }
 
@@ -211,9 +211,9 @@ BOOL GetWindowRect(HWND window, RECT* out)
     WindowPtr w = Find(window);
     if (!w || !out)
         return FALSE;
-    POINT p{0, 0};
+    POINT p {0, 0};
     ClientToScreen(window, &p);
-    *out = RECT{p.x, p.y, p.x + w->Width(), p.y + w->Height()};
+    *out = RECT {p.x, p.y, p.x + w->Width(), p.y + w->Height()};
     return TRUE;
 }
 
@@ -234,7 +234,7 @@ BOOL ScreenToClient(HWND window, POINT* point)
 {
     if (!point)
         return FALSE;
-    POINT zero{0, 0};
+    POINT zero {0, 0};
     if (!ClientToScreen(window, &zero))
         return FALSE;
     point->x -= zero.x;
@@ -251,7 +251,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
     height = std::max(0, height);
     const bool resized = width != w->Width() || height != w->Height();
     const RECT old = w->rect;
-    w->rect = RECT{x, y, x + width, y + height};
+    w->rect = RECT {x, y, x + width, y + height};
     if (w->IsChild()) {
         if (repaint)
             if (WindowPtr parent = Find(w->parent)) {
@@ -283,7 +283,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
 
 // The screen the program is told of: there is no display to ask (the headless backend, or
 // before a backend is installed), so a common desktop's size stands in for it.
-constexpr SIZE kScreenWithoutDisplay{1920, 1080};
+constexpr SIZE kScreenWithoutDisplay {1920, 1080};
 
 int GetSystemMetrics(int index)
 {

@@ -98,7 +98,7 @@ std::optional<POINT> ControlCentre(HWND topLevel, int controlId)
     if (!w)
         return std::nullopt;
     const POINT origin = OriginInTop(*w);
-    return POINT{origin.x + w->Width() / 2, origin.y + w->Height() / 2};
+    return POINT {origin.x + w->Width() / 2, origin.y + w->Height() / 2};
 }
 
 UINT DialogTemplateId(HWND dialog)

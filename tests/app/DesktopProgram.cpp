@@ -75,7 +75,7 @@ bool ClickAt(unsigned long window, int x, int y)
 {
     // No --sync: it waits for the pointer to move, for ever when it is already there. The move
     // and the click reach the server in order on xdotool's one connection.
-    std::vector<std::string> args{"xdotool", "mousemove"};
+    std::vector<std::string> args {"xdotool", "mousemove"};
     if (window)
         args.insert(args.end(), {"--window", std::to_string(window)});
     args.insert(args.end(), {std::to_string(x), std::to_string(y), "click", "1"});

@@ -18,7 +18,10 @@ constexpr int kClientW = 545, kClientH = 444;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kGrey = 0xE7E7E7;
 
-inline bool IsStripe(std::uint32_t p) { return p == kWhite || p == kGrey; }
+inline bool IsStripe(std::uint32_t p)
+{
+    return p == kWhite || p == kGrey;
+}
 
 // The number button i (0 ... 74): its inner area in client pixels, away from the border.
 struct Cell {

@@ -25,10 +25,14 @@ constexpr const char* kQuietSanitizer = "LSAN_OPTIONS=print_suppressions=0 ";
 // Every run is bounded: a program that hangs ends with timeout's status 124, not the test's.
 bingo::test::CommandResult RunForStderr(const std::string& command)
 {
-    return RunCommand({"sh", "-c", std::string("env ") + kQuietSanitizer + "timeout 60 " + command + " 2>&1 >/dev/null"});
+    return RunCommand(
+        {"sh", "-c", std::string("env ") + kQuietSanitizer + "timeout 60 " + command + " 2>&1 >/dev/null"});
 }
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 bool WaitForWindows(pid_t pid, std::size_t count)
 {
@@ -88,18 +92,20 @@ TEST(PlatformFailure, XServerThatGoesAwayIsOneLineAndExit1)
         const char* name;
         Moment moment;
     } cases[] = {{"waiting for input", Moment::Waiting}, {"during a roulette", Moment::Roulette},
-                 {"with the popup open", Moment::Popup}};
+        {"with the popup open", Moment::Popup}};
     constexpr int kStartX = 462, kStartY = 397;  // START's centre, the window at the screen's origin
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bingo::test::XvfbServer server;
         ASSERT_TRUE(server.Running()) << server.Error();
-        ChildProgram program({"sh", "-c", std::string("exec env ") + kQuietSanitizer + "'" BINGO_PROGRAM_PATH "' 2>&1"});
+        ChildProgram program(
+            {"sh", "-c", std::string("exec env ") + kQuietSanitizer + "'" BINGO_PROGRAM_PATH "' 2>&1"});
         ASSERT_TRUE(WaitForWindows(program.Pid(), 1));
         if (c.moment != Moment::Waiting) {
-            ASSERT_EQ(RunCommand({"xdotool", "mousemove", std::to_string(kStartX), std::to_string(kStartY), "click", "1"})
-                          .status,
-                      0);
+            ASSERT_EQ(
+                RunCommand({"xdotool", "mousemove", std::to_string(kStartX), std::to_string(kStartY), "click", "1"})
+                    .status,
+                0);
         }
         if (c.moment == Moment::Popup) {
             ASSERT_TRUE(WaitForWindows(program.Pid(), 2));

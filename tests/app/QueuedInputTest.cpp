@@ -74,7 +74,7 @@ std::vector<Popup> PopupsOf(const std::string& trace)
     return popups;
 }
 
-class QueuedInput : public bingo::test::ProgramRunFixture {};
+class QueuedInput : public bingo::test::ProgramRunFixture { };
 
 TEST_F(QueuedInput, OnePopupPerDrawWhateverArrivesDuringIt)
 {
@@ -104,19 +104,18 @@ TEST_F(QueuedInput, OnePopupPerDrawWhateverArrivesDuringIt)
         const int offsets[] = {0, 1, 150, game.firstRoulette / 2, game.firstRoulette - 1, game.firstRoulette};
         for (const Noise& noise : noises) {
             for (const int at : offsets) {
-                SCOPED_TRACE(std::string(noise.name) + " at +" + std::to_string(at) + " ms, tick " +
-                    std::to_string(tick));
+                SCOPED_TRACE(
+                    std::string(noise.name) + " at +" + std::to_string(at) + " ms, tick " + std::to_string(tick));
                 // Started with the keys (Tab to START, Space) or the mouse, so that both kinds of
                 // press meet the same noise; twice, since a noise may come as a pair.
                 const std::string press = at % 2 ? "key Tab\nkey Space\n" : "click 1077\n";
                 // Not "+" + std::to_string(at): GCC 12 at -O2 reports that as an overlapping
                 // memcpy (a false positive of -Wrestrict, GCC bug 105329).
                 const std::string plus = std::string("+").append(std::to_string(at)).append(" ");
-                const std::string script = press + plus + noise.action + "\n" + "+0 " + noise.action + "\n" +
-                    "click 1083\nclick 1077\nclick 1083\nkey Escape\n";
-                const bingo::test::ProgramRun run =
-                    RunProgram(BINGO_HEADLESS_PATH, script, "--tick " + std::to_string(tick),
-                        bingo::test::ScriptFrom::File);
+                const std::string script = press + plus + noise.action + "\n" + "+0 " + noise.action + "\n"
+                    + "click 1083\nclick 1077\nclick 1083\nkey Escape\n";
+                const bingo::test::ProgramRun run = RunProgram(
+                    BINGO_HEADLESS_PATH, script, "--tick " + std::to_string(tick), bingo::test::ScriptFrom::File);
                 EXPECT_EQ(run.status, 0) << run.err;
                 const std::vector<Popup> popups = PopupsOf(run.trace);
                 EXPECT_EQ(popups.size(), 2u);

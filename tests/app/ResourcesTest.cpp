@@ -25,7 +25,10 @@ std::uint32_t U32(std::span<const unsigned char> b, std::size_t at)
 {
     return U16(b, at) | (static_cast<std::uint32_t>(U16(b, at + 2)) << 16);
 }
-std::int32_t I32(std::span<const unsigned char> b, std::size_t at) { return static_cast<std::int32_t>(U32(b, at)); }
+std::int32_t I32(std::span<const unsigned char> b, std::size_t at)
+{
+    return static_cast<std::int32_t>(U32(b, at));
+}
 
 TEST(Resources, BackgroundIsAStriped48x24EightBitBmp)
 {
@@ -100,9 +103,9 @@ TEST(Resources, IconColoursAreWhereTheLettersAre)
         }
         return seen;
     };
-    EXPECT_EQ(colours(0, 0, 16), (std::set<int>{0, 11}));
-    EXPECT_EQ(colours(0, 16, 32), (std::set<int>{0, 9}));
-    EXPECT_EQ(colours(1, 0, 16), (std::set<int>{9, 11, 12}));
+    EXPECT_EQ(colours(0, 0, 16), (std::set<int> {0, 11}));
+    EXPECT_EQ(colours(0, 16, 32), (std::set<int> {0, 9}));
+    EXPECT_EQ(colours(1, 0, 16), (std::set<int> {9, 11, 12}));
 }
 
 // One block of the version tree: its header fields, its key and where its value starts.
@@ -114,7 +117,7 @@ struct Block {
 
 Block ReadBlock(std::span<const unsigned char> b, std::size_t at)
 {
-    Block block{U16(b, at), U16(b, at + 2), U16(b, at + 4), {}, 0};
+    Block block {U16(b, at), U16(b, at + 2), U16(b, at + 4), {}, 0};
     std::size_t p = at + 6;
     while (U16(b, p) != 0) {
         block.key += static_cast<char>(U16(b, p));
@@ -125,7 +128,10 @@ Block ReadBlock(std::span<const unsigned char> b, std::size_t at)
     return block;
 }
 
-std::size_t Aligned(std::size_t p) { return (p + 3) / 4 * 4; }
+std::size_t Aligned(std::size_t p)
+{
+    return (p + 3) / 4 * 4;
+}
 
 TEST(Resources, VersionBlockCarriesTheProjectVersion)
 {
@@ -237,12 +243,16 @@ TEST(Resources, CallerTemplateKeepsItsLayoutRules)
         const char* text;
     };
     const Text texts[] = {
-        {IDC_BIG_NUMBER, "99"},
-        {IDC_START, "START"},
-        {IDC_REMAINING, "\x8E" "c" "\x82\xE8" "75" "\x96\x87"},  // 残り75枚
-        {IDC_REACH, "\x83\x8A\x81\x5B\x83\x60"},                // リーチ
-        {IDC_BINGO, "\x83\x72\x83\x93\x83\x53"},                // ビンゴ
-        {IDC_QUESTION, "\x8E\xBF\x96\xE2"},                       // 質問
+        {IDC_BIG_NUMBER, "99"}, {IDC_START, "START"},
+        {IDC_REMAINING,
+            "\x8E"
+            "c"
+            "\x82\xE8"
+            "75"
+            "\x96\x87"},  // 残り75枚
+        {IDC_REACH, "\x83\x8A\x81\x5B\x83\x60"},  // リーチ
+        {IDC_BINGO, "\x83\x72\x83\x93\x83\x53"},  // ビンゴ
+        {IDC_QUESTION, "\x8E\xBF\x96\xE2"},  // 質問
     };
     for (const Text& x : texts) {
         const auto it = std::find_if(t.items.begin(), t.items.end(), [&](const auto& i) { return i.id == x.id; });

@@ -25,8 +25,8 @@ protected:
 std::vector<std::string> Texts(const std::string& trace, int win, int id)
 {
     std::vector<std::string> out;
-    const std::regex line("\"ev\":\"text\",\"win\":" + std::to_string(win) + ",\"id\":" + std::to_string(id) +
-        ",\"text\":\"([^\"]*)\"");
+    const std::regex line(
+        "\"ev\":\"text\",\"win\":" + std::to_string(win) + ",\"id\":" + std::to_string(id) + ",\"text\":\"([^\"]*)\"");
     for (auto it = std::sregex_iterator(trace.begin(), trace.end(), line); it != std::sregex_iterator(); ++it) {
         out.push_back((*it)[1]);
     }
@@ -73,8 +73,14 @@ TEST_F(Runner, AWholeGameReplaysFromItsTick)
     }
     const std::vector<std::string> remaining = Texts(first.trace, 102, 1079);
     ASSERT_EQ(remaining.size(), 75u);
-    EXPECT_EQ(remaining.front(), "\xE6\xAE\x8B\xE3\x82\x8A" "74" "\xE6\x9E\x9A");    // 残り74枚
-    EXPECT_EQ(remaining.back(), "\xE6\xAE\x8B\xE3\x82\x8A" " 0" "\xE6\x9E\x9A");     // 残り 0枚
+    EXPECT_EQ(remaining.front(),
+        "\xE6\xAE\x8B\xE3\x82\x8A"
+        "74"
+        "\xE6\x9E\x9A");  // 残り74枚
+    EXPECT_EQ(remaining.back(),
+        "\xE6\xAE\x8B\xE3\x82\x8A"
+        " 0"
+        "\xE6\x9E\x9A");  // 残り 0枚
     const std::vector<std::string> titles = Texts(first.trace, 102, 1080);
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0], "\xE3\x81\x8A\xE3\x81\xA4\xE3\x81\x8B\xE3\x82\x8C\xEF\xBD\x9E");  // おつかれ～

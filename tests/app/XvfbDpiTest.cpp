@@ -22,11 +22,14 @@ using namespace bingo::test;
 struct Client {
     int width, height;
 };
-int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+int RoundHalfUp(double v)
+{
+    return static_cast<int>(std::floor(v + 0.5));
+}
 Client ClientAt(int dpi)
 {
     const int cx = RoundHalfUp(6.0 * dpi / 96), cy = RoundHalfUp(12.0 * dpi / 96);
-    return Client{RoundHalfUp(363.0 * cx / 4), RoundHalfUp(296.0 * cy / 8)};
+    return Client {RoundHalfUp(363.0 * cx / 4), RoundHalfUp(296.0 * cy / 8)};
 }
 
 struct Frame {
@@ -63,7 +66,7 @@ protected:
     // Starts the program with args and waits for its window; its geometry comes back.
     x11::Geometry Open(const std::vector<std::string>& args)
     {
-        std::vector<std::string> command{BINGO_PROGRAM_PATH};
+        std::vector<std::string> command {BINGO_PROGRAM_PATH};
         command.insert(command.end(), args.begin(), args.end());
         m_program = std::make_unique<ChildProgram>(command);
         EXPECT_TRUE(WaitForWindows(m_program->Pid(), 1, 10000));
@@ -144,8 +147,8 @@ TEST_F(ScreenDpi, ABadScaleIsOneLineAndExitStatus2)
     const char* bad[] = {"0", "-1", "9", "two", "1e3", "nan", "fit2", "1..5", ""};
     for (const char* value : bad) {
         SCOPED_TRACE(value);
-        const bingo::test::ProgramRun run =
-            RunShell(std::string("DISPLAY= WAYLAND_DISPLAY= ") + BINGO_PROGRAM_PATH + " --scale '" + value + "'");
+        const bingo::test::ProgramRun run
+            = RunShell(std::string("DISPLAY= WAYLAND_DISPLAY= ") + BINGO_PROGRAM_PATH + " --scale '" + value + "'");
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_NE(run.err.find("--scale"), std::string::npos) << run.err;

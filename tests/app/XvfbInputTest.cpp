@@ -28,7 +28,7 @@ protected:
             m_wm = std::make_unique<WindowManager>();
             ASSERT_TRUE(m_wm->Running()) << "openbox did not start";
         }
-        m_program = std::make_unique<ChildProgram>(std::vector<std::string>{BINGO_PROGRAM_PATH});
+        m_program = std::make_unique<ChildProgram>(std::vector<std::string> {BINGO_PROGRAM_PATH});
         ASSERT_TRUE(WaitForWindows(m_program->Pid(), 1, 10000));
         m_main = FirstWindow(m_program->Pid());
         // Painted once the stripes show at the client's top left.
@@ -63,8 +63,8 @@ protected:
             usleep(50000);
             onTop = PopupOnTop(Screenshot::Take(), o.x, o.y);
         }
-        EXPECT_TRUE(onTop) << "the popup is not the topmost window with its text; its client at " << o.x << ","
-                           << o.y << ": " << std::hex << Screenshot::Take().At(o.x + 14, o.y + 149);
+        EXPECT_TRUE(onTop) << "the popup is not the topmost window with its text; its client at " << o.x << "," << o.y
+                           << ": " << std::hex << Screenshot::Take().At(o.x + 14, o.y + 149);
         ASSERT_TRUE(PressKey("Return"));
         EXPECT_TRUE(WaitForWindows(Pid(), 1, 5000)) << "Enter did not close the popup";
     }
@@ -100,13 +100,14 @@ TEST_P(DesktopInput, TheOwnerActivatedWhileThePopupIsOpen)
     };
     const Origin o = ClientOrigin(m_main);
     const Way ways[] = {
-        {"its title bar clicked", {"xdotool", "mousemove", std::to_string(o.x + 60),
-                                      std::to_string(std::max(1, o.y - 8)), "click", "1"}},
+        {"its title bar clicked",
+            {"xdotool", "mousemove", std::to_string(o.x + 60), std::to_string(std::max(1, o.y - 8)), "click", "1"}},
         {"the desktop's focus given to it", {"xdotool", "windowactivate", std::to_string(m_main)}},
         {"Alt+Tab", {"xdotool", "key", "alt+Tab"}},
         {"the popup minimised (the owner goes with it), then the owner restored",
-            {"sh", "-c", "xdotool windowminimize $(xdotool search --onlyvisible --pid " + std::to_string(Pid()) +
-                             " | tail -1); sleep 0.5; xdotool windowactivate " + std::to_string(m_main)}},
+            {"sh", "-c",
+                "xdotool windowminimize $(xdotool search --onlyvisible --pid " + std::to_string(Pid())
+                    + " | tail -1); sleep 0.5; xdotool windowactivate " + std::to_string(m_main)}},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -140,7 +141,9 @@ TEST_P(DesktopInput, AClickRightAfterAPopupClosedIsNeverLost)
     EXPECT_EQ(lost, 0) << "of 50 clicks";
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, DesktopInput, ::testing::Values(Desktop::Bare, Desktop::Openbox),
-    [](const auto& info) { return info.param == Desktop::Bare ? std::string("NoWindowManager") : std::string("Openbox"); });
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, DesktopInput, ::testing::Values(Desktop::Bare, Desktop::Openbox), [](const auto& info) {
+        return info.param == Desktop::Bare ? std::string("NoWindowManager") : std::string("Openbox");
+    });
 
 }  // namespace

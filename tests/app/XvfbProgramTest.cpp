@@ -106,7 +106,8 @@ protected:
 
 void Click(int x, int y)
 {
-    ASSERT_EQ(RunCommand({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}).status, 0);
+    ASSERT_EQ(
+        RunCommand({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}).status, 0);
 }
 
 TEST_F(RealProgram, StartPopupAndTheNumberLit)
@@ -164,10 +165,10 @@ TEST_F(RealProgram, StartPopupAndTheNumberLit)
     ASSERT_TRUE(shown);
     ASSERT_EQ(shown->Width(), kClientW);
     ASSERT_EQ(shown->Height(), kClientH);
-    EXPECT_EQ(Differences(popup, *shown, RECT{0, 0, kClientW, kClientH}), 0) << "the popup is not " << number;
+    EXPECT_EQ(Differences(popup, *shown, RECT {0, 0, kClientW, kClientH}), 0) << "the popup is not " << number;
     const auto closed = Headless(*tick, "click 1077\nclick 1083\n", "key Escape\n");
     ASSERT_TRUE(closed);
-    EXPECT_EQ(Differences(after, *closed, RECT{0, 0, kClientW, kClientH}), 0)
+    EXPECT_EQ(Differences(after, *closed, RECT {0, 0, kClientW, kClientH}), 0)
         << Differences(after, *closed, kBigNumber) << " of them in the big number, for " << number;
 
     ASSERT_EQ(RunCommand({"xdotool", "key", "Escape"}).status, 0);

@@ -98,8 +98,8 @@ TEST_F(Installed, MenuEntryStartsTheInstalledProgramUnderItsDesktopName)
     // The screenshots are the runner's pictures, at their real size.
     const auto shot = plat::gfx::ReadPng(BINGO_SCREENSHOT);
     ASSERT_TRUE(shot);
-    const std::string size =
-        "width=\"" + std::to_string(shot->Width()) + "\" height=\"" + std::to_string(shot->Height()) + "\"";
+    const std::string size
+        = "width=\"" + std::to_string(shot->Width()) + "\" height=\"" + std::to_string(shot->Height()) + "\"";
     EXPECT_NE(meta.find(size), std::string::npos) << size;
 }
 
@@ -114,7 +114,7 @@ TEST_F(Installed, IconsAreTheIcoImagesBlownUpPixelForPixel)
         int size;
         int from;  // the .ico image it is made of
     };
-    for (const Case c : {Case{16, 16}, Case{32, 32}, Case{48, 32}, Case{64, 32}, Case{128, 32}, Case{256, 32}}) {
+    for (const Case c : {Case {16, 16}, Case {32, 32}, Case {48, 32}, Case {64, 32}, Case {128, 32}, Case {256, 32}}) {
         SCOPED_TRACE(c.size);
         const auto source = plat::gfx::IconImage(icon, c.from);
         ASSERT_EQ(source.width, c.from);
@@ -144,7 +144,7 @@ TEST(Uninstall, TakesBackEveryFileOfAnInstall)
     fs::create_directories(prefix.Path() / BINGO_DATADIR / "applications/other");  // not ours: stays
     const auto r = Shell(Quoted(std::string(BINGO_BUILD_DIR) + "/uninstall") + " " + Quoted(prefix.Path().string()));
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(bingo::test::FilesUnder(prefix.Path()), std::set<std::string>{});
+    EXPECT_EQ(bingo::test::FilesUnder(prefix.Path()), std::set<std::string> {});
     EXPECT_FALSE(fs::exists(prefix.Path() / BINGO_DATADIR / "bingo"));
     EXPECT_TRUE(fs::exists(prefix.Path() / BINGO_DATADIR / "applications/other"));
 }

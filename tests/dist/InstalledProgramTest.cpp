@@ -67,7 +67,7 @@ bool Inside(const fs::path& path, const fs::path& folder)
     return p.rfind(f, 0) == 0;
 }
 
-class InstalledProgram : public bingo::test::ProgramRunFixture {};
+class InstalledProgram : public bingo::test::ProgramRunFixture { };
 
 TEST_F(InstalledProgram, OpensWithItsStandInFacesAndItsDesktopNameAwayFromTheBuildTree)
 {
@@ -75,14 +75,15 @@ TEST_F(InstalledProgram, OpensWithItsStandInFacesAndItsDesktopNameAwayFromTheBui
     ASSERT_FALSE(Inside(prefix.Path(), BINGO_SOURCE_TREE) || Inside(prefix.Path(), BINGO_BUILD_DIR));
     const auto install = bingo::test::InstallInto(prefix.Path());
     ASSERT_EQ(install.status, 0) << install.output;
-    const std::string entry =
-        bingo::test::ReadText(prefix.Path() / BINGO_DATADIR / "applications" / BINGO_APP_ID ".desktop");
+    const std::string entry
+        = bingo::test::ReadText(prefix.Path() / BINGO_DATADIR / "applications" / BINGO_APP_ID ".desktop");
     std::smatch exec;
     ASSERT_TRUE(std::regex_search(entry, exec, std::regex("\nExec=([^\n]*)")));
 
     // What the build's headless program shows as the window opens (any game looks the same then).
     const std::string png = (m_dir / "opening.png").string();
-    const auto run = RunProgram(BINGO_HEADLESS_PATH, "capture " + png + "\n", "--tick 1", bingo::test::ScriptFrom::File);
+    const auto run
+        = RunProgram(BINGO_HEADLESS_PATH, "capture " + png + "\n", "--tick 1", bingo::test::ScriptFrom::File);
     ASSERT_EQ(run.status, 0) << run.err;
     const auto expected = plat::gfx::ReadPng(png);
     ASSERT_TRUE(expected);
@@ -94,8 +95,8 @@ TEST_F(InstalledProgram, OpensWithItsStandInFacesAndItsDesktopNameAwayFromTheBui
     if (geteuid() != 0)
         args.push_back("--map-root-user");
     const std::vector<std::string> rest = {"--mount", "--propagation", "private", "--", "sh", "-c",
-        "mount -t tmpfs tmpfs \"$1\" && mount -t tmpfs tmpfs \"$2\" && shift 2 && exec \"$@\"", "sh",
-        BINGO_BUILD_DIR, BINGO_SOURCE_TREE, exec[1].str()};
+        "mount -t tmpfs tmpfs \"$1\" && mount -t tmpfs tmpfs \"$2\" && shift 2 && exec \"$@\"", "sh", BINGO_BUILD_DIR,
+        BINGO_SOURCE_TREE, exec[1].str()};
     args.insert(args.end(), rest.begin(), rest.end());
     ChildProgram program(args);
 

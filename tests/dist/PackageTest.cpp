@@ -19,8 +19,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_out = std::make_unique<bingo::test::TempFolder>();
-        s_made = Shell("cd " + Quoted(BINGO_BUILD_DIR) + " && " + Quoted(BINGO_CPACK) + " -G DEB -B " +
-            Quoted(s_out->Path().string()));
+        s_made = Shell("cd " + Quoted(BINGO_BUILD_DIR) + " && " + Quoted(BINGO_CPACK) + " -G DEB -B "
+            + Quoted(s_out->Path().string()));
         for (const auto& entry : fs::directory_iterator(s_out->Path())) {
             if (entry.path().extension() == ".deb")
                 s_deb = entry.path();
@@ -70,8 +70,8 @@ TEST_F(Package, HoldsTheFilesOfAnInstallUnderUsr)
     EXPECT_EQ(files, bingo::test::ExpectedFiles());
 
     // The menu entry starts the packaged program where the package puts it.
-    const auto entry = Shell("dpkg-deb --fsys-tarfile " + Quoted(s_deb.string()) +
-        " | tar -xO ./usr/share/applications/" BINGO_APP_ID ".desktop");
+    const auto entry = Shell("dpkg-deb --fsys-tarfile " + Quoted(s_deb.string())
+        + " | tar -xO ./usr/share/applications/" BINGO_APP_ID ".desktop");
     EXPECT_NE(entry.output.find("\nExec=/usr/" BINGO_BINDIR "/bingo\n"), std::string::npos) << entry.output;
 }
 

@@ -58,7 +58,8 @@ TempFolder::~TempFolder()
 
 ShellResult InstallInto(const fs::path& prefix)
 {
-    return Shell(Quoted(BINGO_CMAKE) + " --install " + Quoted(BINGO_BUILD_DIR) + " --prefix " + Quoted(prefix.string()));
+    return Shell(
+        Quoted(BINGO_CMAKE) + " --install " + Quoted(BINGO_BUILD_DIR) + " --prefix " + Quoted(prefix.string()));
 }
 
 std::set<std::string> FilesUnder(const fs::path& root)

@@ -11,16 +11,15 @@
 namespace {
 
 // Tick counts to seed games with: small, large, and around the 32-bit edges.
-const std::uint32_t kTicks[] = {0, 1, 2, 42, 1000, 123456, 86400000, 0x7FFFFFFF, 0x80000000,
-                                0xFFFFFFFF};
+const std::uint32_t kTicks[] = {0, 1, 2, 42, 1000, 123456, 86400000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
 
 // The runtime generator written out from its formula, independent of the one under test.
 class Lcg {
 public:
-    explicit Lcg(std::uint32_t seed) : m_state(seed) {}
+    explicit Lcg(std::uint32_t seed) : m_state(seed) { }
     int Next()
     {
-        m_state = static_cast<std::uint32_t>((std::uint64_t{m_state} * 214013 + 2531011) & 0xFFFFFFFF);
+        m_state = static_cast<std::uint32_t>((std::uint64_t {m_state} * 214013 + 2531011) & 0xFFFFFFFF);
         return static_cast<int>((m_state >> 16) & 0x7FFF);
     }
 
@@ -67,9 +66,7 @@ Game Play(CallerState& state)
 bool SameFrames(const std::vector<RouletteFrame>& a, const std::vector<RouletteFrame>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const RouletteFrame& x, const RouletteFrame& y) {
-                          return x.number == y.number && x.dwell == y.dwell;
-                      });
+        [](const RouletteFrame& x, const RouletteFrame& y) { return x.number == y.number && x.dwell == y.dwell; });
 }
 
 }  // namespace
@@ -87,8 +84,7 @@ TEST_F(CallerStateTest, ShuffleIsTheClassicOneSeededByTheTickCount)
         Lcg lcg(tick);
         for (int j = 0; j < 75; ++j)
             std::swap(expected[lcg.Next() % 75], expected[j]);
-        EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), std::begin(state.m_order)))
-            << "tick " << tick;
+        EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), std::begin(state.m_order))) << "tick " << tick;
 
         std::vector<int> sorted(std::begin(state.m_order), std::end(state.m_order));
         std::sort(sorted.begin(), sorted.end());
@@ -162,7 +158,7 @@ TEST(CallerTexts, RemainingTextBytes)
         const char* bytes;
     };
     const Case cases[] = {
-        {0, "\x8E\x63\x82\xE8\x37\x35\x96\x87"},   // equals the template's first text
+        {0, "\x8E\x63\x82\xE8\x37\x35\x96\x87"},  // equals the template's first text
         {66, "\x8E\x63\x82\xE8\x20\x39\x96\x87"},  // 9 left: a space before the digit
         {75, "\x8E\x63\x82\xE8\x20\x30\x96\x87"},
     };

@@ -57,7 +57,10 @@ TEST_F(ColorKeyRegion, KeyPixelsAreCutOutOneByOne)
         {"a checkerboard", [](int x, int y) { return (x + y) % 2 ? kKey : RGB(1, 2, 3); },
             [](int x, int y) { return (x + y) % 2 == 1; }},
         // Off by one in a single channel: none of these is the key.
-        {"near misses", [](int x, int) { return x % 3 == 0 ? RGB(254, 0, 255) : x % 3 == 1 ? RGB(255, 1, 255) : RGB(255, 0, 254); },
+        {"near misses",
+            [](int x, int) { return x % 3 == 0 ? RGB(254, 0, 255)
+                                 : x % 3 == 1  ? RGB(255, 1, 255)
+                                               : RGB(255, 0, 254); },
             [](int, int) { return false; }},
         {"a keyed column", [](int x, int) { return x == 5 ? kKey : RGB(255, 255, 255); },
             [](int x, int) { return x == 5; }},
@@ -68,9 +71,8 @@ TEST_F(ColorKeyRegion, KeyPixelsAreCutOutOneByOne)
         SCOPED_TRACE(c.name);
         HBITMAP hBitmap = MakeBitmap(kWidth, kHeight, c.colour);
         HRGN hRegion = CSkinDialog::MakeColorKeyRegion(hBitmap, GetRValue(kKey), GetGValue(kKey), GetBValue(kKey));
-        ExpectRegion(hRegion, kWidth, kHeight, [&](int x, int y) {
-            return x >= 0 && x < kWidth && y >= 0 && y < kHeight && !c.keyed(x, y);
-        });
+        ExpectRegion(hRegion, kWidth, kHeight,
+            [&](int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight && !c.keyed(x, y); });
         ::DeleteObject(hRegion);
         ::DeleteObject(hBitmap);
     }

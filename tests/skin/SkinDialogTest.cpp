@@ -17,7 +17,10 @@ constexpr int kHeight = 400;
 
 // Every source pixel has its own colour, and neighbours differ little, so a scaled copy is
 // still recognisable at its corners.
-COLORREF SourceColour(int x, int y) { return RGB(x * 5, y * 10, 200); }
+COLORREF SourceColour(int x, int y)
+{
+    return RGB(x * 5, y * 10, 200);
+}
 
 struct Copy {
     int x, y;
@@ -43,23 +46,46 @@ std::vector<Copy> ExpectedCopies(int layout, int w, int h, int bw, int bh)
             row(y);
         }
         break;
-    case 1: copies.push_back({(w - bw) / 2, (h - bh) / 2}); break;
-    case 3: row(0); break;
-    case 4: row(h - bh); break;
-    case 5: column(0); break;
-    case 6: column(w - bw); break;
-    case 7: copies.push_back({0, 0}); break;
-    case 8: copies.push_back({w - bw, 0}); break;
-    case 9: copies.push_back({(w - bw) / 2, 0}); break;
-    case 10: copies.push_back({0, h - bh}); break;
-    case 11: copies.push_back({w - bw, h - bh}); break;
-    case 12: copies.push_back({(w - bw) / 2, h - bh}); break;
-    default: break;
+    case 1:
+        copies.push_back({(w - bw) / 2, (h - bh) / 2});
+        break;
+    case 3:
+        row(0);
+        break;
+    case 4:
+        row(h - bh);
+        break;
+    case 5:
+        column(0);
+        break;
+    case 6:
+        column(w - bw);
+        break;
+    case 7:
+        copies.push_back({0, 0});
+        break;
+    case 8:
+        copies.push_back({w - bw, 0});
+        break;
+    case 9:
+        copies.push_back({(w - bw) / 2, 0});
+        break;
+    case 10:
+        copies.push_back({0, h - bh});
+        break;
+    case 11:
+        copies.push_back({w - bw, h - bh});
+        break;
+    case 12:
+        copies.push_back({(w - bw) / 2, h - bh});
+        break;
+    default:
+        break;
     }
     return copies;
 }
 
-class SkinLayout : public SkinFixture {};
+class SkinLayout : public SkinFixture { };
 
 TEST_F(SkinLayout, EveryLayoutPutsItsCopiesWhereItSays)
 {
@@ -112,7 +138,7 @@ TEST_F(SkinLayout, TilingClipsTheLastColumnAndRow)
     };
     Run(dlg);
     ASSERT_EQ(image.width, kWidth);
-    EXPECT_EQ(image.At(10 * 48, 16 * 24), Rgb(SourceColour(0, 0)));      // the 11th column, 17th row
+    EXPECT_EQ(image.At(10 * 48, 16 * 24), Rgb(SourceColour(0, 0)));  // the 11th column, 17th row
     EXPECT_EQ(image.At(kWidth - 1, kHeight - 1), Rgb(SourceColour(19, 15)));  // cut at 20 x 16
 }
 
@@ -173,7 +199,7 @@ TEST_F(SkinLayout, BitmapLargerThanTheAreaNeverCrashes)
     }
 }
 
-class SkinSetBitmap : public SkinFixture {};
+class SkinSetBitmap : public SkinFixture { };
 
 TEST_F(SkinSetBitmap, ResultsAndWhatStaysInstalled)
 {
@@ -241,7 +267,7 @@ TEST_F(SkinSetBitmap, DestructionGivesEverythingUp)
     // The fixture checks the counts.
 }
 
-class SkinBehaviour : public SkinFixture {};
+class SkinBehaviour : public SkinFixture { };
 
 TEST_F(SkinBehaviour, LabelsAreTransparentWithOrWithoutABitmap)
 {
@@ -255,14 +281,14 @@ TEST_F(SkinBehaviour, LabelsAreTransparentWithOrWithoutABitmap)
                 d.SetBitmap(MakeBitmap(8, 8, SourceColour), SKIN_NO_TRANSPARENT);
             }
             ::SetBkMode(hdc, OPAQUE);
-            const LRESULT brush = ::SendMessage(d.GetSafeHwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hdc),
-                reinterpret_cast<LPARAM>(hLabel));
+            const LRESULT brush = ::SendMessage(
+                d.GetSafeHwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hLabel));
             EXPECT_EQ(reinterpret_cast<HGDIOBJ>(brush), ::GetStockObject(NULL_BRUSH));
             EXPECT_EQ(::GetBkMode(hdc), TRANSPARENT);
             // Buttons keep the default brush.
             ::SetBkMode(hdc, OPAQUE);
-            const LRESULT button = ::SendMessage(d.GetSafeHwnd(), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(hdc),
-                reinterpret_cast<LPARAM>(hLabel));
+            const LRESULT button = ::SendMessage(
+                d.GetSafeHwnd(), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hLabel));
             EXPECT_NE(reinterpret_cast<HGDIOBJ>(button), ::GetStockObject(NULL_BRUSH));
             EXPECT_EQ(::GetBkMode(hdc), OPAQUE);
         }
@@ -289,8 +315,8 @@ TEST_F(SkinBehaviour, ResizingRepaintsTheWholeBackground)
             if (step++ == 0) {
                 ::MoveWindow(hWnd, 0, 0, 320, 250, TRUE);
                 // Some input, so that the wait ends and the window is painted before the next.
-                m_backend.PostInput(plat::headless::HeadlessBackend::MouseEvent(
-                    plat::display::InputKind::MouseMove, id, POINT{1, 1}));
+                m_backend.PostInput(
+                    plat::headless::HeadlessBackend::MouseEvent(plat::display::InputKind::MouseMove, id, POINT {1, 1}));
                 return true;
             }
             // The window has been painted and presented at its new size by now.
@@ -321,7 +347,7 @@ TEST_F(SkinBehaviour, DragAnywhereOnlyWhenTrue)
             m_backend.SetIdleHandler([&, hWnd = d.GetSafeHwnd()]() {
                 const plat::display::WindowId id = plat::window::BackendWindowOf(hWnd);
                 if (step++ == 0) {
-                    m_backend.Click(id, POINT{150, 120});
+                    m_backend.Click(id, POINT {150, 120});
                     return true;
                 }
                 moves = m_backend.Find(id)->moves;

@@ -10,8 +10,8 @@ constexpr std::array<DialogItemTemplate, 1> kItems = {{
     {"STATIC", "label", kLabelId, 10, 10, 40, 10, WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
 }};
 
-const DialogTemplate kTemplate = {WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 200, 150, "skin", "MS UI Gothic", 9,
-    0, 0, 1, kItems};
+const DialogTemplate kTemplate
+    = {WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 200, 150, "skin", "MS UI Gothic", 9, 0, 0, 1, kItems};
 
 const ResourceEntry kTable[] = {
     {RT_DIALOG, kDialogId, &kTemplate, sizeof(DialogTemplate)},

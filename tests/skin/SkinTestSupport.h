@@ -24,7 +24,7 @@ constexpr int kLabelId = 100;
 // so the window system closes it.
 class CTestSkinDlg : public CSkinDialog {
 public:
-    CTestSkinDlg() : CSkinDialog(kDialogId) {}
+    CTestSkinDlg() : CSkinDialog(kDialogId) { }
     std::function<void(CTestSkinDlg&)> m_onInit;
 
 protected:
@@ -47,7 +47,10 @@ struct Image {
     std::uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-inline std::uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+inline std::uint32_t Rgb(COLORREF c)
+{
+    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
 
 // The pixels of a bitmap.
 Image ReadPixels(HBITMAP hBitmap);
@@ -64,7 +67,7 @@ protected:
     // Runs dlg modally on the headless backend; returns DoModal's result.
     INT_PTR Run(CTestSkinDlg& dlg);
 
-    plat::headless::HeadlessBackend m_backend{1000};
+    plat::headless::HeadlessBackend m_backend {1000};
     plat::gfx::ObjectCounts m_start;
 };
 

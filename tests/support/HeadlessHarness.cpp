@@ -4,8 +4,8 @@
 
 namespace bingo::test {
 
-using plat::headless::HeadlessBackend;
 using plat::display::InputKind;
+using plat::headless::HeadlessBackend;
 
 void HeadlessHarness::SetUp()
 {
@@ -34,7 +34,7 @@ void HeadlessHarness::TearDown()
 
 void HeadlessHarness::AddDialog(UINT id, const DialogTemplate& tmpl)
 {
-    AddResource(ResourceEntry{RT_DIALOG, id, &tmpl, sizeof(DialogTemplate)});
+    AddResource(ResourceEntry {RT_DIALOG, id, &tmpl, sizeof(DialogTemplate)});
 }
 
 void HeadlessHarness::AddResource(const ResourceEntry& entry)
@@ -53,7 +53,7 @@ POINT HeadlessHarness::CentreOf(HWND top, int id)
 {
     auto centre = plat::window::ControlCentre(top, id);
     EXPECT_TRUE(centre.has_value()) << "no control " << id;
-    return centre.value_or(POINT{-1, -1});
+    return centre.value_or(POINT {-1, -1});
 }
 
 void HeadlessHarness::Click(HWND top, POINT clientPoint)

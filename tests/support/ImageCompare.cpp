@@ -37,8 +37,8 @@ std::string FailureDirectory()
     return dir && *dir ? dir : "/tmp/bingo-test-output";
 }
 
-::testing::AssertionResult ImagesMatch(const std::string& name, plat::display::PixelView actual,
-    plat::display::PixelView expected, int tolerance)
+::testing::AssertionResult ImagesMatch(
+    const std::string& name, plat::display::PixelView actual, plat::display::PixelView expected, int tolerance)
 {
     if (!actual.pixels || !expected.pixels)
         return ::testing::AssertionFailure() << name << ": an image is empty";
@@ -58,8 +58,8 @@ std::string FailureDirectory()
                 firstY = y;
             }
             const int grey = (Channel(e, 16) + Channel(e, 8) + Channel(e, 0)) / 3 / 3 + 170;
-            diff[static_cast<std::size_t>(y) * actual.width + x] =
-                ok ? 0xFF000000u | (grey << 16) | (grey << 8) | grey : 0xFFFF0000u;
+            diff[static_cast<std::size_t>(y) * actual.width + x]
+                = ok ? 0xFF000000u | (grey << 16) | (grey << 8) | grey : 0xFFFF0000u;
         }
     if (badCount == 0)
         return ::testing::AssertionSuccess();

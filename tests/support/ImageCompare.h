@@ -15,7 +15,7 @@ std::string FailureDirectory();
 
 // Every channel of every pixel within `tolerance`; sizes must agree. On failure writes
 // <dir>/<name>.actual.png, .expected.png and .diff.png (differing pixels red on a faded copy).
-::testing::AssertionResult ImagesMatch(const std::string& name, plat::display::PixelView actual,
-    plat::display::PixelView expected, int tolerance = 0);
+::testing::AssertionResult ImagesMatch(
+    const std::string& name, plat::display::PixelView actual, plat::display::PixelView expected, int tolerance = 0);
 
 }  // namespace bingo::test

@@ -37,8 +37,8 @@ void ProgramRunFixture::TearDown()
     }
 }
 
-ProgramRun ProgramRunFixture::RunProgram(const std::string& program, std::string_view script,
-    const std::string& args, ScriptFrom from)
+ProgramRun ProgramRunFixture::RunProgram(
+    const std::string& program, std::string_view script, const std::string& args, ScriptFrom from)
 {
     const fs::path scriptPath = WriteScratch("script.txt", script), tracePath = m_dir / "trace.jsonl";
     fs::remove(tracePath);

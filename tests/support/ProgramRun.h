@@ -28,8 +28,8 @@ protected:
 
     // Runs `program --trace FILE args`, with the script taken as `from` says. A trace left by an
     // earlier run is removed first, so a run that writes none reads as an empty trace.
-    ProgramRun RunProgram(const std::string& program, std::string_view script, const std::string& args,
-        ScriptFrom from);
+    ProgramRun RunProgram(
+        const std::string& program, std::string_view script, const std::string& args, ScriptFrom from);
     // Runs a command line through the shell as written (the program, its arguments and
     // redirections), with standard error read back; the trace stays empty.
     ProgramRun RunShell(const std::string& commandLine);

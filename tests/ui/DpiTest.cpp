@@ -37,7 +37,7 @@ struct Event {
 // stripes, button faces and the themed border (dark blue, with a blue channel of 116) are
 // lighter than the limit.
 struct Ink {
-    RECT box{0, 0, 0, 0};  // empty when there is none
+    RECT box {0, 0, 0, 0};  // empty when there is none
     int Width() const { return box.right - box.left; }
     int Height() const { return box.bottom - box.top; }
 };
@@ -54,7 +54,7 @@ Ink InkIn(plat::display::PixelView view, RECT r)
                 continue;
             }
             if (!any) {
-                ink.box = RECT{x, y, x + 1, y + 1};
+                ink.box = RECT {x, y, x + 1, y + 1};
                 any = true;
             }
             ink.box.left = std::min<LONG>(ink.box.left, x);
@@ -75,19 +75,19 @@ struct TitleShot {
 // What one game at one DPI showed: its trace, the layout at opening and the text it drew.
 struct DpiGame {
     std::vector<Event> trace;
-    SIZE client{};
-    SIZE popupClient{};
+    SIZE client {};
+    SIZE popupClient {};
     std::map<int, RECT> controls;  // in the main window's client pixels
     int iconSize = 0;
     int bigNumberInk = 0;  // the height of "99" on the big display at opening
-    int popupInk = 0;      // the height of the first drawn number on its popup
-    TitleShot gameOver;    // after the 75th draw
-    TitleShot question;    // after 質問, in the finished game
+    int popupInk = 0;  // the height of the first drawn number on its popup
+    TitleShot gameOver;  // after the 75th draw
+    TitleShot question;  // after 質問, in the finished game
 };
 
 class DpiRecorder : public plat::window::TraceObserver {
 public:
-    DpiRecorder(HeadlessBackend& backend, std::vector<Event>& events) : m_backend(backend), m_events(events) {}
+    DpiRecorder(HeadlessBackend& backend, std::vector<Event>& events) : m_backend(backend), m_events(events) { }
     void OnTrace(const plat::window::TraceEvent& e) override
     {
         m_events.push_back({m_backend.Now() - kTick, e.kind, e.win, e.id, std::string(e.text), e.on, e.tenths});
@@ -100,19 +100,19 @@ private:
 
 RECT ControlRect(HWND top, int id)
 {
-    RECT r{};
+    RECT r {};
     HWND control = ::GetDlgItem(top, id);
     ::GetWindowRect(control, &r);
-    POINT origin{0, 0};
+    POINT origin {0, 0};
     ::ClientToScreen(top, &origin);
-    return RECT{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+    return RECT {r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
 }
 
 SIZE ClientSize(HWND window)
 {
-    RECT r{};
+    RECT r {};
     ::GetClientRect(window, &r);
-    return SIZE{r.right - r.left, r.bottom - r.top};
+    return SIZE {r.right - r.left, r.bottom - r.top};
 }
 
 plat::display::PixelView Presented(HeadlessBackend& backend, HWND top)
@@ -150,7 +150,7 @@ DpiGame PlayAt(int dpi)
         HWND top = plat::window::InputTopLevel();
         RECT label = ControlRect(top, IDC_TITLE);
         // Inside the sunken edge, whose grey line is dark enough to read as ink.
-        label = RECT{label.left + 2, label.top + 2, label.right - 2, label.bottom - 2};
+        label = RECT {label.left + 2, label.top + 2, label.right - 2, label.bottom - 2};
         shot.ink = InkIn(Presented(backend, top), label);
         shot.tenths = TitleTenths(game.trace);
     };
@@ -170,7 +170,8 @@ DpiGame PlayAt(int dpi)
     steps.Then([&] {
         HWND popup = plat::window::InputTopLevel();
         game.popupClient = ClientSize(popup);
-        game.popupInk = InkIn(Presented(backend, popup), RECT{0, 0, game.popupClient.cx, game.popupClient.cy}).Height();
+        game.popupInk
+            = InkIn(Presented(backend, popup), RECT {0, 0, game.popupClient.cx, game.popupClient.cy}).Height();
         click(IDC_ANNOUNCE_TEXT);
         return true;
     });
@@ -235,13 +236,16 @@ const DpiCase kCases[] = {
     {192, {12, 24}, {1089, 888}},
 };
 
-int Round(double v) { return static_cast<int>(v + 0.5); }
+int Round(double v)
+{
+    return static_cast<int>(v + 0.5);
+}
 
 RECT Pixels(const Units& u, SIZE base)
 {
     const int left = Round(u.x * base.cx / 4.0);
     const int top = Round(u.y * base.cy / 8.0);
-    return RECT{left, top, left + Round(u.cx * base.cx / 4.0), top + Round(u.cy * base.cy / 8.0)};
+    return RECT {left, top, left + Round(u.cx * base.cx / 4.0), top + Round(u.cy * base.cy / 8.0)};
 }
 
 // The trace as a user's eyes would compare two screens: the size a title message takes

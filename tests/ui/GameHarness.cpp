@@ -64,7 +64,7 @@ void GameFixture::ClickAt(int x, int y)
 {
     HWND top = Active();
     ASSERT_NE(top, nullptr);
-    m_backend.Click(plat::window::BackendWindowOf(top), POINT{x, y});
+    m_backend.Click(plat::window::BackendWindowOf(top), POINT {x, y});
 }
 
 void GameFixture::Key(UINT vk, bool shift)

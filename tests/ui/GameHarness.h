@@ -35,7 +35,7 @@ struct ExpectedGame {
         int number;
         int dwell;
     };
-    std::vector<int> order;                  // 75 numbers
+    std::vector<int> order;  // 75 numbers
     std::vector<std::vector<Frame>> frames;  // per draw
 };
 // Uses its own clock meanwhile and installs restore afterwards.
@@ -72,9 +72,9 @@ protected:
 
     std::vector<Event> Filter(plat::window::TraceKind kind, UINT win, int id) const;
 
-    plat::headless::HeadlessBackend m_backend{kTick};
+    plat::headless::HeadlessBackend m_backend {kTick};
     std::vector<Event> m_events;
-    bingo::test::IdleSteps m_steps{m_backend};
+    bingo::test::IdleSteps m_steps {m_backend};
     plat::gfx::ObjectCounts m_start;
     std::size_t m_startWindows = 0;
 };

@@ -16,11 +16,19 @@ using plat::window::TraceKind;
 constexpr UINT kMain = IDD_BINGO_DIALOG;
 constexpr UINT kPopup = IDD_ANNOUNCE;
 
-std::string NumberText(int n) { return std::string(CallerState::NumberText(n)); }
+std::string NumberText(int n)
+{
+    return std::string(CallerState::NumberText(n));
+}
 std::string RemainingText(int left)
 {
     CString s;
-    s.Format("\x8E" "c" "\x82\xE8" "%2d" "\x96\x87", left);
+    s.Format("\x8E"
+             "c"
+             "\x82\xE8"
+             "%2d"
+             "\x96\x87",
+        left);
     return std::string(s);
 }
 
@@ -146,11 +154,13 @@ TEST_F(Game, AWholeGameFromAFixedTick)
         EXPECT_TRUE(revealed.insert(number).second) << number << " came twice";
 
         // The popup: the number text in 320 points; the big display waits for it to close.
-        const auto popupFont = std::find_if(popupCreate, popupDestroy, IsOf(TraceKind::Font, kPopup, IDC_ANNOUNCE_TEXT));
+        const auto popupFont
+            = std::find_if(popupCreate, popupDestroy, IsOf(TraceKind::Font, kPopup, IDC_ANNOUNCE_TEXT));
         ASSERT_NE(popupFont, popupDestroy);
         EXPECT_EQ(popupFont->text, FACE_DISPLAY);
         EXPECT_EQ(popupFont->tenths, 3200);
-        const auto popupText = std::find_if(popupCreate, popupDestroy, IsOf(TraceKind::Text, kPopup, IDC_ANNOUNCE_TEXT));
+        const auto popupText
+            = std::find_if(popupCreate, popupDestroy, IsOf(TraceKind::Text, kPopup, IDC_ANNOUNCE_TEXT));
         ASSERT_NE(popupText, popupDestroy);
         EXPECT_EQ(popupText->text, NumberText(number));
         EXPECT_TRUE(std::none_of(popupCreate, popupDestroy, IsOf(TraceKind::Text, kMain, IDC_BIG_NUMBER)));
@@ -160,7 +170,8 @@ TEST_F(Game, AWholeGameFromAFixedTick)
 
         // The remaining label, hidden and shown before it takes its text.
         std::vector<Event> remaining;
-        std::copy_if(popupDestroy, d.end(), std::back_inserter(remaining), [](const Event& e) { return e.id == IDC_REMAINING && e.win == kMain; });
+        std::copy_if(popupDestroy, d.end(), std::back_inserter(remaining),
+            [](const Event& e) { return e.id == IDC_REMAINING && e.win == kMain; });
         ASSERT_EQ(remaining.size(), 3u);
         EXPECT_TRUE(remaining[0].kind == TraceKind::Visible && !remaining[0].on);
         EXPECT_TRUE(remaining[1].kind == TraceKind::Visible && remaining[1].on);
@@ -169,7 +180,8 @@ TEST_F(Game, AWholeGameFromAFixedTick)
 
         const bool reenabled = std::any_of(popupDestroy, d.end(), IsOf(TraceKind::Enable, kMain, IDC_START, true));
         EXPECT_EQ(reenabled, k < 74);
-        const bool gameOver = std::any_of(popupDestroy, d.end(), [](const Event& e) { return Is(e, TraceKind::Text, kMain, IDC_TITLE) && e.text == TEXT_TITLE_GAME_OVER; });
+        const bool gameOver = std::any_of(popupDestroy, d.end(),
+            [](const Event& e) { return Is(e, TraceKind::Text, kMain, IDC_TITLE) && e.text == TEXT_TITLE_GAME_OVER; });
         EXPECT_EQ(gameOver, k == 74);
     }
     // The end-of-game title comes in the display face, at 78 points, the largest at which its
@@ -265,11 +277,21 @@ TEST_F(Game, ThePopupClosesEveryWayAndHoldsTheMainWindow)
         Then([this, how] {
             EXPECT_EQ(ActiveTemplate(), kPopup);
             switch (how) {
-            case Close::ClickCentre: ClickControl(IDC_ANNOUNCE_TEXT); break;
-            case Close::ClickCorner: ClickAt(543, 441); break;
-            case Close::Return: Key(VK_RETURN); break;
-            case Close::Escape: Key(VK_ESCAPE); break;
-            case Close::CloseBox: CloseBox(); break;
+            case Close::ClickCentre:
+                ClickControl(IDC_ANNOUNCE_TEXT);
+                break;
+            case Close::ClickCorner:
+                ClickAt(543, 441);
+                break;
+            case Close::Return:
+                Key(VK_RETURN);
+                break;
+            case Close::Escape:
+                Key(VK_ESCAPE);
+                break;
+            case Close::CloseBox:
+                CloseBox();
+                break;
             }
             return true;
         });

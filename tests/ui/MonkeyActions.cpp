@@ -12,15 +12,24 @@ namespace {
 std::string ControlName(int id)
 {
     switch (id) {
-    case IDC_START: return "START";
-    case IDC_REACH: return "REACH";
-    case IDC_BINGO: return "BINGO";
-    case IDC_QUESTION: return "QUESTION";
-    case IDC_BIG_NUMBER: return "BIG_NUMBER";
-    case IDC_TITLE: return "TITLE";
-    case IDC_REMAINING: return "REMAINING";
-    case IDC_ANNOUNCE_TEXT: return "POPUP_TEXT";
-    default: break;
+    case IDC_START:
+        return "START";
+    case IDC_REACH:
+        return "REACH";
+    case IDC_BINGO:
+        return "BINGO";
+    case IDC_QUESTION:
+        return "QUESTION";
+    case IDC_BIG_NUMBER:
+        return "BIG_NUMBER";
+    case IDC_TITLE:
+        return "TITLE";
+    case IDC_REMAINING:
+        return "REMAINING";
+    case IDC_ANNOUNCE_TEXT:
+        return "POPUP_TEXT";
+    default:
+        break;
     }
     if (id >= IDC_NUMBER_FIRST && id <= IDC_NUMBER_LAST) {
         return "number " + std::to_string(id - IDC_NUMBER_FIRST + 1);
@@ -31,11 +40,16 @@ std::string ControlName(int id)
 std::string KeyName(UINT vk, bool shift)
 {
     switch (vk) {
-    case VK_SPACE: return "Space";
-    case VK_RETURN: return "Enter";
-    case VK_ESCAPE: return "Escape";
-    case VK_TAB: return shift ? "Shift+Tab" : "Tab";
-    default: return std::to_string(vk);
+    case VK_SPACE:
+        return "Space";
+    case VK_RETURN:
+        return "Enter";
+    case VK_ESCAPE:
+        return "Escape";
+    case VK_TAB:
+        return shift ? "Shift+Tab" : "Tab";
+    default:
+        return std::to_string(vk);
     }
 }
 
@@ -78,9 +92,15 @@ std::string Input::Describe() const
             out << ")";
         }
         break;
-    case Kind::Key: out << "key " << KeyName(vk, shift); break;
-    case Kind::HeldKey: out << "hold " << KeyName(vk, shift) << " with " << repeats << " repeats"; break;
-    case Kind::CloseBox: out << "close box"; break;
+    case Kind::Key:
+        out << "key " << KeyName(vk, shift);
+        break;
+    case Kind::HeldKey:
+        out << "hold " << KeyName(vk, shift) << " with " << repeats << " repeats";
+        break;
+    case Kind::CloseBox:
+        out << "close box";
+        break;
     }
     if (target == Target::Other) {
         out << " on the window under the active one";
@@ -106,7 +126,7 @@ Input ActionGenerator::ClickAnywhere(SIZE size, Input::Target target)
     Input input;
     input.kind = Input::Kind::Click;
     input.target = target;
-    input.point = POINT{m_random.Between(-12, size.cx + 11), m_random.Between(-12, size.cy + 11)};
+    input.point = POINT {m_random.Between(-12, size.cx + 11), m_random.Between(-12, size.cy + 11)};
     return input;
 }
 
@@ -195,7 +215,7 @@ Action ActionGenerator::OnMainWindow(const Scene& scene)
         end.vk = VK_ESCAPE;
         action.inputs.push_back(end);
     } else if (r < 3) {
-        action.inputs.push_back(Input{Input::Kind::CloseBox});
+        action.inputs.push_back(Input {Input::Kind::CloseBox});
     } else if (r < 230) {
         action.inputs.push_back(ClickOnControl(scene));
     } else if (r < 350) {
@@ -252,7 +272,7 @@ Action ActionGenerator::OnPopup(const Scene& scene)
     } else if (r < 650) {
         action.inputs.push_back(HeldKey(false));
     } else if (r < 720) {
-        action.inputs.push_back(Input{Input::Kind::CloseBox});
+        action.inputs.push_back(Input {Input::Kind::CloseBox});
     } else if (r < 800 && scene.hasOther) {
         Input other = ClickAnywhere(scene.otherSize, Input::Target::Other);
         if (m_random.Below(2) == 0) {

@@ -17,7 +17,7 @@ namespace bingo::test::monkey {
 // standard library's distributions are not portable, the engine is).
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : m_engine(seed) {}
+    explicit Random(std::uint64_t seed) : m_engine(seed) { }
     // 0 <= result < n, for n > 0.
     int Below(int n) { return static_cast<int>(m_engine() % static_cast<std::uint64_t>(n)); }
     // lo <= result <= hi.
@@ -39,10 +39,10 @@ struct Input {
     Kind kind = Kind::Click;
     Target target = Target::Active;
     int control = 0;  // Click: the centre of this control when the window has it; else point
-    POINT point{};    // Click: client pixels, possibly outside the window
-    UINT vk = 0;      // Key, HeldKey
+    POINT point {};  // Click: client pixels, possibly outside the window
+    UINT vk = 0;  // Key, HeldKey
     bool shift = false;
-    int repeats = 0;          // HeldKey: auto-repeated key downs between the press and the release
+    int repeats = 0;  // HeldKey: auto-repeated key downs between the press and the release
     std::uint32_t delay = 0;  // 0: at the program's next wait; else virtual ms from now, even in Sleep
 
     std::string Describe() const;
@@ -58,16 +58,16 @@ struct Action {
 
 // What the generator may know of the screen: the window taking input and another one.
 struct Scene {
-    UINT activeTemplate = 0;    // the dialog template of the window taking input (0: none)
-    SIZE activeSize{};          // its client size
+    UINT activeTemplate = 0;  // the dialog template of the window taking input (0: none)
+    SIZE activeSize {};  // its client size
     std::vector<int> controls;  // its controls' IDs
-    bool hasOther = false;      // another top-level window is shown (the main window under a popup)
-    SIZE otherSize{};
+    bool hasOther = false;  // another top-level window is shown (the main window under a popup)
+    SIZE otherSize {};
 };
 
 class ActionGenerator {
 public:
-    explicit ActionGenerator(std::uint64_t seed) : m_random(seed) {}
+    explicit ActionGenerator(std::uint64_t seed) : m_random(seed) { }
     Action Next(const Scene& scene);
 
 private:

@@ -110,9 +110,9 @@ void InvariantChecker::Reveal(int number)
         return;
     }
     if (m_drawn.size() >= m_order.size() || m_order[m_drawn.size()] != number) {
-        Fail("a reveal out of the game's order: " + std::to_string(number) + " as draw " + std::to_string(m_drawn.size() + 1) +
-             ", which the game's order gives as " +
-             (m_drawn.size() < m_order.size() ? std::to_string(m_order[m_drawn.size()]) : std::string("none")));
+        Fail("a reveal out of the game's order: " + std::to_string(number) + " as draw "
+            + std::to_string(m_drawn.size() + 1) + ", which the game's order gives as "
+            + (m_drawn.size() < m_order.size() ? std::to_string(m_order[m_drawn.size()]) : std::string("none")));
         return;
     }
     m_isDrawn[number] = true;
@@ -161,8 +161,8 @@ void InvariantChecker::OnTrace(const plat::window::TraceEvent& e)
     if (e.win == IDD_ANNOUNCE && e.kind == TraceKind::Font && e.id == IDC_ANNOUNCE_TEXT) {
         const bool draw = !m_popups.empty() && m_popups.back().number != 0;
         if (e.tenths != (draw ? 3200 : 1200)) {
-            Fail("a popup's text got the font size " + std::to_string(e.tenths) + " tenths" +
-                 (draw ? " for a number" : " for an announcement"));
+            Fail("a popup's text got the font size " + std::to_string(e.tenths) + " tenths"
+                + (draw ? " for a number" : " for an announcement"));
         }
         return;
     }
@@ -218,7 +218,8 @@ void InvariantChecker::AtRest(HWND keyboard)
             Fail("a popup is open but input goes to another window");
         } else if (m_main != nullptr && ::IsWindowEnabled(m_main)) {
             Fail("the main window is enabled under its popup");
-        } else if (!m_popups.empty() && m_popups.back().number != 0 && ::IsWindowEnabled(::GetDlgItem(m_main, IDC_START))) {
+        } else if (!m_popups.empty() && m_popups.back().number != 0
+            && ::IsWindowEnabled(::GetDlgItem(m_main, IDC_START))) {
             Fail("START is enabled while the popup of a draw is open");
         }
         return;
@@ -235,16 +236,16 @@ void InvariantChecker::CheckAtRestOutsideCommand()
     for (int n = 1; n <= CallerState::NUMBER_COUNT; ++n) {
         const bool enabled = ::IsWindowEnabled(::GetDlgItem(m_main, IDC_NUMBER_FIRST + n - 1)) != FALSE;
         if (enabled != m_isDrawn[n]) {
-            Fail("outside a command, number " + std::to_string(n) + "'s button is " + (enabled ? "enabled" : "disabled") +
-                 " but " + (m_isDrawn[n] ? "drawn" : "not drawn"));
+            Fail("outside a command, number " + std::to_string(n) + "'s button is " + (enabled ? "enabled" : "disabled")
+                + " but " + (m_isDrawn[n] ? "drawn" : "not drawn"));
             return;
         }
     }
     const bool finished = m_drawn.size() == m_order.size();
     const bool startEnabled = ::IsWindowEnabled(::GetDlgItem(m_main, IDC_START)) != FALSE;
     if (startEnabled == finished) {
-        Fail(std::string("outside a command, START is ") + (startEnabled ? "enabled" : "disabled") + " with " +
-             std::to_string(m_drawn.size()) + " drawn");
+        Fail(std::string("outside a command, START is ") + (startEnabled ? "enabled" : "disabled") + " with "
+            + std::to_string(m_drawn.size()) + " drawn");
         return;
     }
     const std::string big = WindowText(::GetDlgItem(m_main, IDC_BIG_NUMBER));
@@ -257,7 +258,8 @@ void InvariantChecker::CheckAtRestOutsideCommand()
     expected.Format(REMAINING_TEXT_FORMAT, static_cast<int>(m_order.size() - m_drawn.size()));
     const std::string shown = WindowText(::GetDlgItem(m_main, IDC_REMAINING));
     if (shown != std::string(expected)) {
-        Fail("the remaining label shows \"" + Printable(shown) + "\" with " + std::to_string(m_drawn.size()) + " drawn");
+        Fail(
+            "the remaining label shows \"" + Printable(shown) + "\" with " + std::to_string(m_drawn.size()) + " drawn");
         return;
     }
     // Every completed command gives back what it took.
@@ -268,11 +270,11 @@ void InvariantChecker::CheckAtRestOutsideCommand()
         m_windowsAtRest = windows;
     } else if (!(counts == *m_atRest) || windows != m_windowsAtRest) {
         std::ostringstream out;
-        out << "after a command, live objects are bitmaps " << counts.bitmaps << " regions " << counts.regions << " fonts "
-            << counts.fonts << " brushes " << counts.brushes << " DCs " << counts.dcs << " windows " << windows
-            << "; at the first rest bitmaps " << m_atRest->bitmaps << " regions " << m_atRest->regions << " fonts "
-            << m_atRest->fonts << " brushes " << m_atRest->brushes << " DCs " << m_atRest->dcs << " windows "
-            << m_windowsAtRest;
+        out << "after a command, live objects are bitmaps " << counts.bitmaps << " regions " << counts.regions
+            << " fonts " << counts.fonts << " brushes " << counts.brushes << " DCs " << counts.dcs << " windows "
+            << windows << "; at the first rest bitmaps " << m_atRest->bitmaps << " regions " << m_atRest->regions
+            << " fonts " << m_atRest->fonts << " brushes " << m_atRest->brushes << " DCs " << m_atRest->dcs
+            << " windows " << m_windowsAtRest;
         Fail(out.str());
         return;
     }

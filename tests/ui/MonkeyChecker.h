@@ -57,15 +57,15 @@ private:
 
     std::vector<int> m_order;
     std::uint32_t m_startTick = 0;
-    std::vector<int> m_drawn;             // in the order revealed
-    std::array<bool, 76> m_isDrawn{};     // by number
+    std::vector<int> m_drawn;  // in the order revealed
+    std::array<bool, 76> m_isDrawn {};  // by number
     HWND m_main = nullptr;
     struct Popup {
         HWND window;
         int number;  // the drawn number it shows; 0 for an announcement
     };
-    std::vector<Popup> m_popups;          // open now, oldest first
-    int m_revealPending = 0;              // revealed, its popup not open yet
+    std::vector<Popup> m_popups;  // open now, oldest first
+    int m_revealPending = 0;  // revealed, its popup not open yet
     int m_popupsShown = 0;
     bool m_endAllowed = false;
     bool m_inputEnded = false;

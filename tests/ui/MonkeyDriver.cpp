@@ -36,9 +36,9 @@ HWND OtherWindow(HWND active)
 
 SIZE ClientSize(HWND window)
 {
-    RECT rect{};
+    RECT rect {};
     ::GetClientRect(window, &rect);
-    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+    return SIZE {rect.right - rect.left, rect.bottom - rect.top};
 }
 
 }  // namespace
@@ -51,8 +51,8 @@ std::uint32_t MonkeyDriver::GameTick(std::uint64_t seed, int game)
 SeedResult MonkeyDriver::Play(std::uint64_t seed, int actions)
 {
     m_start = std::chrono::steady_clock::now();
-    m_checker = InvariantChecker{};
-    m_result = SeedResult{};
+    m_checker = InvariantChecker {};
+    m_result = SeedResult {};
     m_result.seed = seed;
     m_budget = actions;
     ActionGenerator generator(seed);
@@ -70,7 +70,8 @@ SeedResult MonkeyDriver::Play(std::uint64_t seed, int actions)
             m_result.failures = m_checker.Failures();
             m_result.failedAtAction = m_result.actions;
             if (m_result.failedAfterMs == 0) {
-                m_result.failedAfterMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();
+                m_result.failedAfterMs
+                    = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();
             }
             m_result.failedGameTick = GameTick(seed, m_result.games - 1);
         } else if (m_result.actions == before) {
@@ -110,7 +111,8 @@ bool MonkeyDriver::Step()
         m_checker.AtRest(plat::window::WindowFromBackend(m_backend->FocusedWindow()));
     }
     if (m_checker.Failed() && m_result.failedAfterMs == 0) {
-        m_result.failedAfterMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();
+        m_result.failedAfterMs
+            = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();
     }
     if (m_checker.Failed() || m_result.actions >= m_budget) {
         m_checker.InputEnded();

@@ -18,8 +18,8 @@ namespace bingo::test::monkey {
 
 struct SeedResult {
     std::uint64_t seed = 0;
-    int actions = 0;   // actions given
-    int games = 0;     // runs of the program
+    int actions = 0;  // actions given
+    int games = 0;  // runs of the program
     int finished = 0;  // games that drew all 75 numbers
     int draws = 0;
     int popups = 0;

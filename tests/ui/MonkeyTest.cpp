@@ -78,7 +78,7 @@ std::string Report(const SeedResult& r)
     for (std::size_t i = 1; i < r.failures.size(); ++i) {
         out << "  then: " << r.failures[i] << "\n";
     }
-    out        << "  after action " << r.failedAtAction << " of the seed, in its game " << r.games << " (tick "
+    out << "  after action " << r.failedAtAction << " of the seed, in its game " << r.games << " (tick "
         << r.failedGameTick << "), " << static_cast<long long>(r.failedAfterMs) << " ms after the seed began\n"
         << "  the last actions:\n";
     for (const std::string& action : r.lastActions) {
@@ -89,7 +89,7 @@ std::string Report(const SeedResult& r)
     return out.str();
 }
 
-class Monkey : public ::testing::TestWithParam<int> {};
+class Monkey : public ::testing::TestWithParam<int> { };
 
 TEST_P(Monkey, Seeds)
 {
@@ -115,7 +115,8 @@ TEST_P(Monkey, Seeds)
             ADD_FAILURE() << Report(r);
         }
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const auto ms
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     std::cout << "block " << block << ": " << seeds << " seeds (" << failed << " failed), " << total.actions
               << " actions, " << total.games << " games (" << total.finished << " drawn to the end), " << total.draws
               << " draws, " << total.popups << " popups, " << ms << " ms\n";

@@ -10,7 +10,7 @@ namespace {
 
 using plat::window::TraceKind;
 
-class Opening : public GameFixture {};
+class Opening : public GameFixture { };
 
 CString TextOf(HWND top, int id)
 {

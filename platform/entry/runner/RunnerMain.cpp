@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "platform/entry/Backend.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "platform/entry/runner/Quote.h"
 #include "platform/entry/runner/RunnerOptions.h"
 #include "platform/entry/runner/Script.h"
 #include "platform/entry/runner/ScriptPlayer.h"
 #include "platform/entry/runner/TraceWriter.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/window/Trace.h"
 

@@ -15,16 +15,16 @@ inline constexpr int MIN_DPI = 24;
 inline constexpr int MAX_DPI = 960;
 
 struct RunnerOptions {
-    std::uint32_t tick = 0;                 // the virtual clock's start, so the game's seed
-    int dpi = 96;                           // the desktop DPI the platform draws at
+    std::uint32_t tick = 0;  // the virtual clock's start, so the game's seed
+    int dpi = 96;  // the desktop DPI the platform draws at
     std::optional<std::string> scriptPath;  // nullopt: standard input
-    std::optional<std::string> tracePath;   // nullopt: no trace
+    std::optional<std::string> tracePath;  // nullopt: no trace
 };
 
 struct OptionsResult {
     std::optional<RunnerOptions> options;  // nullopt: see help and error
-    bool help = false;                     // --help was asked for: print the usage, exit 0
-    std::string error;                     // what was wrong, when neither options nor help
+    bool help = false;  // --help was asked for: print the usage, exit 0
+    std::string error;  // what was wrong, when neither options nor help
 };
 
 // Parses the arguments after the program name. Each option takes its value as the next

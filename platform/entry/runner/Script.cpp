@@ -25,7 +25,7 @@ std::string_view NextWord(std::string_view& text)
 {
     const auto end = text.find_first_of(BLANKS);
     const std::string_view word = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : Trim(text.substr(end));
+    text = end == std::string_view::npos ? std::string_view {} : Trim(text.substr(end));
     return word;
 }
 
@@ -34,7 +34,7 @@ struct KeyName {
     UINT vk;
     bool shift;
 };
-constexpr std::array<KeyName, 5> KEY_NAMES{{
+constexpr std::array<KeyName, 5> KEY_NAMES {{
     {"Escape", VK_ESCAPE, false},
     {"Return", VK_RETURN, false},
     {"Space", VK_SPACE, false},
@@ -169,17 +169,17 @@ ParsedScript ParseScript(std::string_view text)
         ++number;
         const auto end = text.find('\n');
         const std::string_view lineText = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        text = end == std::string_view::npos ? std::string_view {} : text.substr(end + 1);
 
         if (lineText.find('\0') != std::string_view::npos) {
             script.lines.clear();
-            script.error = ScriptError{number, "the line holds a NUL byte"};
+            script.error = ScriptError {number, "the line holds a NUL byte"};
             return script;
         }
         LineResult result = ParseScriptLine(lineText);
         if (!result.error.empty()) {
             script.lines.clear();
-            script.error = ScriptError{number, std::move(result.error)};
+            script.error = ScriptError {number, std::move(result.error)};
             return script;
         }
         if (result.line) {

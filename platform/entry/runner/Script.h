@@ -30,23 +30,23 @@ enum class ActionKind { ClickControl, ClickPoint, Key, Close, Wait, Capture };
 
 struct ScriptAction {
     ActionKind kind = ActionKind::Close;
-    int controlId = 0;     // ClickControl
-    POINT point{};         // ClickPoint, client pixels
-    UINT vk = 0;           // Key
-    bool shift = false;    // Key: Shift+Tab
+    int controlId = 0;  // ClickControl
+    POINT point {};  // ClickPoint, client pixels
+    UINT vk = 0;  // Key
+    bool shift = false;  // Key: Shift+Tab
     std::uint32_t ms = 0;  // Wait
-    std::string path;      // Capture
+    std::string path;  // Capture
 };
 
 struct ScriptLine {
-    int line = 0;                       // 1-based line number in the script
-    std::optional<std::uint32_t> delay; // "+MS": arrives this long after the previous line
+    int line = 0;  // 1-based line number in the script
+    std::optional<std::uint32_t> delay;  // "+MS": arrives this long after the previous line
     ScriptAction action;
 };
 
 enum class ScriptErrorKind {
     BadLine,  // the line cannot be read or carried out: the script is wrong
-    Io,       // the line asked for a file the system would not write: the machine is
+    Io,  // the line asked for a file the system would not write: the machine is
 };
 
 struct ScriptError {

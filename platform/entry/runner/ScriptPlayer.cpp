@@ -14,7 +14,6 @@ using headless::HeadlessBackend;
 
 namespace {
 
-
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(HeadlessBackend& backend, std::vector<ScriptLine> lines, ReportFn report)
@@ -119,14 +118,14 @@ bool ScriptPlayer::ReportUntaken()
             first = line;
     if (first == 0)
         return false;
-    m_error = ScriptError{first, "not carried out: the program ended before this line"};
+    m_error = ScriptError {first, "not carried out: the program ended before this line"};
     m_report(*m_error);
     return true;
 }
 
 bool ScriptPlayer::Fail(const ScriptLine& line, std::string message, ScriptErrorKind kind)
 {
-    m_error = ScriptError{line.line, std::move(message), kind};
+    m_error = ScriptError {line.line, std::move(message), kind};
     m_report(*m_error);
     return false;
 }
@@ -166,9 +165,9 @@ bool ScriptPlayer::Perform(const ScriptLine& line)
             point = *centre;
         }
         if (point.x >= shown->desc.width || point.y >= shown->desc.height || point.x < 0 || point.y < 0)
-            return Fail(line, "point " + std::to_string(point.x) + " " + std::to_string(point.y) +
-                                  " is outside the active window's " + std::to_string(shown->desc.width) + " x " +
-                                  std::to_string(shown->desc.height) + " client area");
+            return Fail(line,
+                "point " + std::to_string(point.x) + " " + std::to_string(point.y) + " is outside the active window's "
+                    + std::to_string(shown->desc.width) + " x " + std::to_string(shown->desc.height) + " client area");
         Post(HeadlessBackend::MouseEvent(InputKind::MouseMove, id, point));
         Post(HeadlessBackend::MouseEvent(InputKind::ButtonDown, id, point));
         Post(HeadlessBackend::MouseEvent(InputKind::ButtonUp, id, point));
@@ -184,8 +183,8 @@ bool ScriptPlayer::Perform(const ScriptLine& line)
     case ActionKind::Capture: {
         std::string error;
         if (!m_backend.CapturePng(id, action.path, &error))
-            return Fail(line, "cannot write capture " + Quote(action.path, PATH_LIMIT) + ": " + error,
-                ScriptErrorKind::Io);
+            return Fail(
+                line, "cannot write capture " + Quote(action.path, PATH_LIMIT) + ": " + error, ScriptErrorKind::Io);
         return true;
     }
     case ActionKind::Key:

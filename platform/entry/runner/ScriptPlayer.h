@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/HeadlessBackend.h"
 #include "platform/entry/runner/Script.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace plat::runner {
 
@@ -65,7 +65,7 @@ private:
     headless::HeadlessBackend& m_backend;
     std::vector<ScriptLine> m_lines;
     ReportFn m_report;
-    std::size_t m_next = 0;               // the next line to take
+    std::size_t m_next = 0;  // the next line to take
     // Timed lines and wait ends still to come, in the order the backend runs them: by their
     // distance from m_anchor, then by line (a wait's end, line 0, was scheduled before the
     // lines timed inside it). Lines are only taken when nothing is pending, and nothing is

@@ -9,14 +9,22 @@ namespace {
 std::string_view EventName(window::TraceKind kind)
 {
     switch (kind) {
-    case window::TraceKind::Create: return "create";
-    case window::TraceKind::Show: return "show";
-    case window::TraceKind::Hide: return "hide";
-    case window::TraceKind::Destroy: return "destroy";
-    case window::TraceKind::Text: return "text";
-    case window::TraceKind::Enable: return "enable";
-    case window::TraceKind::Font: return "font";
-    case window::TraceKind::Visible: return "visible";
+    case window::TraceKind::Create:
+        return "create";
+    case window::TraceKind::Show:
+        return "show";
+    case window::TraceKind::Hide:
+        return "hide";
+    case window::TraceKind::Destroy:
+        return "destroy";
+    case window::TraceKind::Text:
+        return "text";
+    case window::TraceKind::Enable:
+        return "enable";
+    case window::TraceKind::Font:
+        return "font";
+    case window::TraceKind::Visible:
+        return "visible";
     }
     return "unknown";
 }
@@ -32,10 +40,18 @@ std::string JsonString(std::string_view utf8)
     for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
         default:
             if (byte < 0x20) {
                 out += "\\u00";
@@ -71,8 +87,8 @@ std::string FormatTraceEvent(const window::TraceEvent& event, std::uint32_t elap
         line += ",\"id\":" + std::to_string(event.id) + ",\"on\":" + (event.on ? "true" : "false");
         break;
     case window::TraceKind::Font:
-        line += ",\"id\":" + std::to_string(event.id) + ",\"face\":" + JsonString(Cp932ToUtf8(event.text)) +
-                ",\"tenths\":" + std::to_string(event.tenths);
+        line += ",\"id\":" + std::to_string(event.id) + ",\"face\":" + JsonString(Cp932ToUtf8(event.text))
+            + ",\"tenths\":" + std::to_string(event.tenths);
         break;
     }
     line += '}';

@@ -28,13 +28,14 @@ TEST(AccessibleText, IsTheTextAsAnnounced)
         const char* utf8;
     };
     const Case cases[] = {
-        {" 7", "7"},                                           // a drawn number's padding
-        {"42", "42"},
-        {"\r\n\x83\x8A\x81\x5B\x83\x60", "\xE3\x83\xAA\xE3\x83\xBC\xE3\x83\x81"},  // "\r\nリーチ"
-        {"\x8E" "c" "\x82\xE8 9\x96\x87", "\xE6\xAE\x8B\xE3\x82\x8A 9\xE6\x9E\x9A"},  // 残り 9枚 keeps its inner space
-        {"A\r\nB\rC\nD", "A\nB\nC\nD"},
-        {"  \r\n ", ""},
-        {"\x81", "\xEF\xBF\xBD"},                              // a lone lead byte: U+FFFD, no crash
+        {" 7", "7"},  // a drawn number's padding
+        {"42", "42"}, {"\r\n\x83\x8A\x81\x5B\x83\x60", "\xE3\x83\xAA\xE3\x83\xBC\xE3\x83\x81"},  // "\r\nリーチ"
+        {"\x8E"
+         "c"
+         "\x82\xE8 9\x96\x87",
+            "\xE6\xAE\x8B\xE3\x82\x8A 9\xE6\x9E\x9A"},  // 残り 9枚 keeps its inner space
+        {"A\r\nB\rC\nD", "A\nB\nC\nD"}, {"  \r\n ", ""},
+        {"\x81", "\xEF\xBF\xBD"},  // a lone lead byte: U+FFFD, no crash
     };
     for (const Case& c : cases)
         EXPECT_EQ(plat::a11y::AccessibleText(c.cp932), c.utf8) << c.cp932;
@@ -43,8 +44,12 @@ TEST(AccessibleText, IsTheTextAsAnnounced)
 // Owned references, released at the end of the test.
 struct Ref {
     AtkObject* object = nullptr;
-    explicit Ref(AtkObject* o) : object(o) {}
-    ~Ref() { if (object) g_object_unref(object); }
+    explicit Ref(AtkObject* o) : object(o) { }
+    ~Ref()
+    {
+        if (object)
+            g_object_unref(object);
+    }
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 };
@@ -79,10 +84,7 @@ struct Recorder {
     {
         self->events.push_back("children:" + std::to_string(index) + ":" + Name(ATK_OBJECT(child)));
     }
-    static void Window(AtkObject* object, Recorder* self)
-    {
-        self->events.push_back("window:" + Name(object));
-    }
+    static void Window(AtkObject* object, Recorder* self) { self->events.push_back("window:" + Name(object)); }
 
     void Watch(AtkObject* object)
     {
@@ -94,10 +96,7 @@ struct Recorder {
             g_signal_connect(object, "activate", G_CALLBACK(Window), this);
     }
     void Unwatch(AtkObject* object) { g_signal_handlers_disconnect_by_data(object, this); }
-    bool Saw(const std::string& event) const
-    {
-        return std::find(events.begin(), events.end(), event) != events.end();
-    }
+    bool Saw(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
 };
 
 class AccessTreeTest : public HeadlessHarness {
@@ -109,7 +108,7 @@ protected:
         AddDialog(IDD_POPUP, kPopupDialog);
     }
 
-    AccessTree m_tree{"caller"};
+    AccessTree m_tree {"caller"};
 };
 
 TEST_F(AccessTreeTest, ReadsTheWindowsAsTheBridgeDoes)
@@ -194,7 +193,10 @@ TEST_F(AccessTreeTest, ChangesBecomeTheEventsAScreenReaderExpects)
     Then([&] {
         EXPECT_TRUE(recorder.Saw("state:focused-:First"));
         EXPECT_TRUE(recorder.Saw("state:focused+:Third"));
-        SetDlgItemText(outer.dialog, IDC_LABEL, "\x8E" "c" "\x82\xE8 9\x96\x87");
+        SetDlgItemText(outer.dialog, IDC_LABEL,
+            "\x8E"
+            "c"
+            "\x82\xE8 9\x96\x87");
         EXPECT_TRUE(recorder.Saw("insert:\xE6\xAE\x8B\xE3\x82\x8A 9\xE6\x9E\x9A"));
         EXPECT_EQ(Name(watched[3]), "\xE6\xAE\x8B\xE3\x82\x8A 9\xE6\x9E\x9A");
         EnableWindow(GetDlgItem(outer.dialog, IDC_SECOND), TRUE);
@@ -256,7 +258,9 @@ TEST_F(AccessTreeTest, PressesActOnlyWhereAClickCould)
         Then([&] {
             Ref frame(atk_object_ref_accessible_child(m_tree.Root(), 0));
             Ref control(atk_object_ref_accessible_child(frame.object,
-                c.id == IDC_FIRST ? 0 : c.id == IDC_SECOND ? 1 : 3));
+                c.id == IDC_FIRST        ? 0
+                    : c.id == IDC_SECOND ? 1
+                                         : 3));
             accepted = atk_action_do_action(ATK_ACTION(control.object), 0);
             EXPECT_EQ(m_tree.TakeInputPosted(), accepted);
             if (c.disableAfterPress)

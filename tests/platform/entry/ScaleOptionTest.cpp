@@ -16,7 +16,10 @@ using namespace plat;
 using namespace plat::entry;
 namespace {
 
-ScaleParse Parse(std::vector<std::string_view> args) { return ParseScaleOption(args); }
+ScaleParse Parse(std::vector<std::string_view> args)
+{
+    return ParseScaleOption(args);
+}
 
 TEST(ScaleOption, AcceptedCommandLines)
 {
@@ -80,8 +83,8 @@ TEST(ScaleOption, RejectedCommandLinesSayWhy)
 // base units are cx x cy (cx = 6 DPI / 96, cy = 12 DPI / 96, rounded).
 constexpr DialogTemplate kFramed = {WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 100, 50, "t", "MS UI Gothic", 9,
     FW_DONTCARE, FALSE, DEFAULT_CHARSET, {}};
-constexpr DialogTemplate kBare = {WS_POPUP | DS_SETFONT, 0, 0, 0, 100, 50, "t", "MS UI Gothic", 9, FW_DONTCARE,
-    FALSE, DEFAULT_CHARSET, {}};
+constexpr DialogTemplate kBare
+    = {WS_POPUP | DS_SETFONT, 0, 0, 0, 100, 50, "t", "MS UI Gothic", 9, FW_DONTCARE, FALSE, DEFAULT_CHARSET, {}};
 
 TEST(ScaleOption, DpiOnADesktop)
 {
@@ -89,20 +92,20 @@ TEST(ScaleOption, DpiOnADesktop)
     ResourceRegistration registration(table);
     headless::HeadlessBackend backend;
     backend.SetDpi(120);
-    EXPECT_EQ(ScaledDpi(Scale{false, 2.0}, backend), 240);
-    EXPECT_EQ(ScaledDpi(Scale{false, 0.5}, backend), 60);
-    EXPECT_EQ(ScaledDpi(Scale{false, 1.3}, backend), 156);
+    EXPECT_EQ(ScaledDpi(Scale {false, 2.0}, backend), 240);
+    EXPECT_EQ(ScaledDpi(Scale {false, 0.5}, backend), 60);
+    EXPECT_EQ(ScaledDpi(Scale {false, 1.3}, backend), 156);
 
     // 1000 x 500 with a 20-pixel title bar and 2-pixel borders: cy = 76 is the last that fits
     // (6.25 x 76 + 22 = 497 rows), first reached at 604 DPI and left after 611.
     backend.SetDpi(96);
-    backend.SetScreen(RECT{0, 0, 1000, 500}, RECT{2, 20, 2, 2});
-    EXPECT_EQ(ScaledDpi(Scale{true, 1.0}, backend), 611);
+    backend.SetScreen(RECT {0, 0, 1000, 500}, RECT {2, 20, 2, 2});
+    EXPECT_EQ(ScaledDpi(Scale {true, 1.0}, backend), 611);
     // The search stays within 0.5 to 8 times the desktop's DPI.
-    backend.SetScreen(RECT{0, 0, 100000, 100000}, RECT{});
-    EXPECT_EQ(ScaledDpi(Scale{true, 1.0}, backend), 768);
-    backend.SetScreen(RECT{0, 0, 10, 10}, RECT{});
-    EXPECT_EQ(ScaledDpi(Scale{true, 1.0}, backend), 48);
+    backend.SetScreen(RECT {0, 0, 100000, 100000}, RECT {});
+    EXPECT_EQ(ScaledDpi(Scale {true, 1.0}, backend), 768);
+    backend.SetScreen(RECT {0, 0, 10, 10}, RECT {});
+    EXPECT_EQ(ScaledDpi(Scale {true, 1.0}, backend), 48);
 }
 
 TEST(ScaleOption, FitCountsTheFrameOnlyRoundCaptionedDialogs)
@@ -110,9 +113,9 @@ TEST(ScaleOption, FitCountsTheFrameOnlyRoundCaptionedDialogs)
     const std::array<ResourceEntry, 1> table = {{{RT_DIALOG, 1, &kBare, sizeof kBare}}};
     ResourceRegistration registration(table);
     headless::HeadlessBackend backend;
-    backend.SetScreen(RECT{0, 0, 1000, 500}, RECT{2, 20, 2, 2});
+    backend.SetScreen(RECT {0, 0, 1000, 500}, RECT {2, 20, 2, 2});
     // 6.25 x 80 = 500 rows: cy = 80, up to 643 DPI (cx = 40, 1000 columns).
-    EXPECT_EQ(ScaledDpi(Scale{true, 1.0}, backend), 643);
+    EXPECT_EQ(ScaledDpi(Scale {true, 1.0}, backend), 643);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ using bingo::test::framework::FrameworkTest;
 
 class CBindDlg : public CDialog {
 public:
-    CBindDlg() : CDialog(bingo::test::framework::kDialogId) {}
+    CBindDlg() : CDialog(bingo::test::framework::kDialogId) { }
 
     CButton m_a;
     CStatic m_label;
@@ -35,7 +35,8 @@ protected:
         m_boundAfterBase = m_a.m_hWnd == ::GetDlgItem(m_hWnd, bingo::test::framework::kButtonA)
             && m_label.m_hWnd == ::GetDlgItem(m_hWnd, bingo::test::framework::kNotifyLabel) && m_a.m_hWnd != nullptr
             && CWnd::FromHandlePermanent(m_a.m_hWnd) == &m_a && CWnd::FromHandle(m_hWnd) == this;
-        m_routedThroughMap = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_a.m_hWnd, GWLP_WNDPROC)) == &CWnd::AfxWndProc;
+        m_routedThroughMap
+            = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_a.m_hWnd, GWLP_WNDPROC)) == &CWnd::AfxWndProc;
         return TRUE;
     }
 };
@@ -58,7 +59,7 @@ TEST_F(FrameworkTest, DdxControlBindsBeforeOnInitDialogGoesOn)
 
 class CEndDlg : public CDialog {
 public:
-    CEndDlg() : CDialog(bingo::test::framework::kDialogId) {}
+    CEndDlg() : CDialog(bingo::test::framework::kDialogId) { }
     std::vector<std::string> m_log;
     HWND m_window = nullptr;
 
@@ -84,8 +85,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CEndDlg, CDialog)
-    ON_BN_CLICKED(bingo::test::framework::kButtonA, OnA)
-    ON_STN_CLICKED(bingo::test::framework::kNotifyLabel, OnLabel)
+ON_BN_CLICKED(bingo::test::framework::kButtonA, OnA)
+ON_STN_CLICKED(bingo::test::framework::kNotifyLabel, OnLabel)
 END_MESSAGE_MAP()
 
 struct EndCase {
@@ -96,15 +97,21 @@ struct EndCase {
     std::vector<std::string> log;
 };
 
-class DialogEndTest : public FrameworkTest, public ::testing::WithParamInterface<EndCase> {};
+class DialogEndTest : public FrameworkTest, public ::testing::WithParamInterface<EndCase> { };
 
 TEST_P(DialogEndTest, DoModalReturnsTheResultAndTheWindowIsGone)
 {
     const EndCase& c = GetParam();
     switch (c.action) {
-    case EndCase::Key: ThenKey(static_cast<UINT>(c.arg)); break;
-    case EndCase::Click: ThenClick(c.arg); break;
-    case EndCase::CloseBox: ThenCloseBox(); break;
+    case EndCase::Key:
+        ThenKey(static_cast<UINT>(c.arg));
+        break;
+    case EndCase::Click:
+        ThenClick(c.arg);
+        break;
+    case EndCase::CloseBox:
+        ThenCloseBox();
+        break;
     }
     CEndDlg dlg;
     EXPECT_EQ(dlg.DoModal(), c.result);
@@ -116,19 +123,19 @@ TEST_P(DialogEndTest, DoModalReturnsTheResultAndTheWindowIsGone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, DialogEndTest,
-    ::testing::Values(EndCase{"Escape", EndCase::Key, static_cast<int>(VK_ESCAPE), IDCANCEL, {"OnCancel"}},
-        EndCase{"CloseBox", EndCase::CloseBox, 0, IDCANCEL, {"OnCancel"}},
+    ::testing::Values(EndCase {"Escape", EndCase::Key, static_cast<int>(VK_ESCAPE), IDCANCEL, {"OnCancel"}},
+        EndCase {"CloseBox", EndCase::CloseBox, 0, IDCANCEL, {"OnCancel"}},
         // No default button in the template: Enter is IDOK.
-        EndCase{"Enter", EndCase::Key, static_cast<int>(VK_RETURN), IDOK, {"OnOK"}},
-        EndCase{"ButtonHandler", EndCase::Click, bingo::test::framework::kButtonA, 42, {}},
-        EndCase{"NotifyLabel", EndCase::Click, bingo::test::framework::kNotifyLabel, 43, {}}),
+        EndCase {"Enter", EndCase::Key, static_cast<int>(VK_RETURN), IDOK, {"OnOK"}},
+        EndCase {"ButtonHandler", EndCase::Click, bingo::test::framework::kButtonA, 42, {}},
+        EndCase {"NotifyLabel", EndCase::Click, bingo::test::framework::kNotifyLabel, 43, {}}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
-class CTestApp : public CWinApp {};
+class CTestApp : public CWinApp { };
 
 class CInnerDlg : public CDialog {
 public:
-    explicit CInnerDlg(CWnd* pParent = nullptr) : CDialog(bingo::test::framework::kDialogId, pParent) {}
+    explicit CInnerDlg(CWnd* pParent = nullptr) : CDialog(bingo::test::framework::kDialogId, pParent) { }
     HWND m_owner = nullptr;
 
 protected:
@@ -142,7 +149,7 @@ protected:
 
 class COuterDlg : public CDialog {
 public:
-    COuterDlg() : CDialog(bingo::test::framework::kDialogId) {}
+    COuterDlg() : CDialog(bingo::test::framework::kDialogId) { }
     INT_PTR m_innerResult = 0;
     HWND m_innerOwner = nullptr;
     BOOL m_enabledAfterInner = FALSE;
@@ -163,7 +170,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(COuterDlg, CDialog)
-    ON_BN_CLICKED(bingo::test::framework::kButtonA, OnA)
+ON_BN_CLICKED(bingo::test::framework::kButtonA, OnA)
 END_MESSAGE_MAP()
 
 TEST_F(FrameworkTest, NestedDoModalIsOwnedByTheMainWindowWhichIsDisabledMeanwhile)
@@ -200,7 +207,7 @@ TEST_F(FrameworkTest, MainWindowWithoutAWindowIsNoOwner)
 
 class CFontDlg : public CDialog {
 public:
-    CFontDlg() : CDialog(bingo::test::framework::kDialogId) {}
+    CFontDlg() : CDialog(bingo::test::framework::kDialogId) { }
     CFont m_font;
     CButton m_a;
 

@@ -22,15 +22,14 @@ constexpr int kButtonB = 1002;
 constexpr int kNotifyLabel = 1003;
 
 inline constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-inline constexpr std::array<DialogItemTemplate, 3> kItems{{
+inline constexpr std::array<DialogItemTemplate, 3> kItems {{
     {"BUTTON", "A", kButtonA, 5, 5, 40, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0},
     {"BUTTON", "B", kButtonB, 50, 5, 40, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0},
     {"STATIC", "label", kNotifyLabel, 5, 30, 80, 20, kChild | SS_NOTIFY, 0},
 }};
-inline constexpr DialogTemplate kDialog{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 100, 60, "Test", "MS UI Gothic", 9,
-    0, 0, 1, kItems};
-inline const std::array<ResourceEntry, 1> kResources{{{RT_DIALOG, kDialogId, &kDialog, sizeof(DialogTemplate)}}};
+inline constexpr DialogTemplate kDialog {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 100,
+    60, "Test", "MS UI Gothic", 9, 0, 0, 1, kItems};
+inline const std::array<ResourceEntry, 1> kResources {{{RT_DIALOG, kDialogId, &kDialog, sizeof(DialogTemplate)}}};
 
 class FrameworkTest : public ::testing::Test {
 protected:

@@ -62,7 +62,7 @@ TEST_F(FrameworkTest, CompatibleDcAndBitmapAreGivenBack)
         ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 8, 4));
         CBitmap* old = memory.SelectObject(&bitmap);
         memory.FillSolidRect(0, 0, 8, 4, RGB(10, 20, 30));
-        BITMAP info{};
+        BITMAP info {};
         EXPECT_NE(bitmap.GetBitmap(&info), 0);
         EXPECT_EQ(info.bmWidth, 8);
         EXPECT_EQ(info.bmHeight, 4);

@@ -26,7 +26,7 @@ LRESULT ProbeProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 HWND CreateProbeWindow()
 {
     // Each test starts from a reset window system, which forgets registered classes.
-    WNDCLASS cls{};
+    WNDCLASS cls {};
     cls.lpfnWndProc = &ProbeProc;
     cls.lpszClassName = "FrameworkProbe";
     ::RegisterClass(&cls);
@@ -55,8 +55,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CProbeWnd, CWnd)
-    ON_WM_ERASEBKGND()
-    ON_WM_CTLCOLOR()
+ON_WM_ERASEBKGND()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 TEST_F(FrameworkTest, DefaultRunsTheOriginalProcedureAndReturnsItsResult)
@@ -85,7 +85,7 @@ TEST_F(FrameworkTest, OneCtlColorEntryTakesEveryKind)
     ASSERT_TRUE(wnd.SubclassWindow(hWnd));
     HWND other = CreateProbeWindow();
 
-    const std::vector<std::pair<UINT, UINT>> kinds{{WM_CTLCOLORSTATIC, CTLCOLOR_STATIC},
+    const std::vector<std::pair<UINT, UINT>> kinds {{WM_CTLCOLORSTATIC, CTLCOLOR_STATIC},
         {WM_CTLCOLORBTN, CTLCOLOR_BTN}, {WM_CTLCOLORDLG, CTLCOLOR_DLG}, {WM_CTLCOLORMSGBOX, CTLCOLOR_MSGBOX}};
     for (auto [message, kind] : kinds) {
         LRESULT brush = ::SendMessage(hWnd, message, 0, reinterpret_cast<LPARAM>(other));
@@ -128,7 +128,7 @@ TEST_F(FrameworkTest, ObjectDestroyedBeforeItsWindowGivesTheWindowBack)
 // A base dialog and a derived one, each with its own entries.
 class CBaseDlg : public CDialog {
 public:
-    CBaseDlg() : CDialog(bingo::test::framework::kDialogId) {}
+    CBaseDlg() : CDialog(bingo::test::framework::kDialogId) { }
     std::vector<std::string> m_log;
     CPoint m_press;
     UINT m_pressFlags = 0;
@@ -151,9 +151,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CBaseDlg, CDialog)
-    ON_BN_CLICKED(bingo::test::framework::kButtonB, OnB)
-    ON_WM_LBUTTONDOWN()
-    ON_WM_QUERYDRAGICON()
+ON_BN_CLICKED(bingo::test::framework::kButtonB, OnB)
+ON_WM_LBUTTONDOWN()
+ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
 class CDerivedDlg : public CBaseDlg {
@@ -186,8 +186,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDerivedDlg, CBaseDlg)
-    ON_BN_CLICKED(bingo::test::framework::kButtonA, OnA)
-    ON_WM_QUERYDRAGICON()
+ON_BN_CLICKED(bingo::test::framework::kButtonA, OnA)
+ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
 TEST_F(FrameworkTest, DerivedMapChainsToBaseAndThenToDefault)
@@ -196,7 +196,7 @@ TEST_F(FrameworkTest, DerivedMapChainsToBaseAndThenToDefault)
     ThenKey(VK_ESCAPE);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(dlg.m_seenInInit.empty()) << dlg.m_seenInInit.front();
-    EXPECT_EQ(dlg.m_log, (std::vector<std::string>{"derived A", "base B", "base press"}));
+    EXPECT_EQ(dlg.m_log, (std::vector<std::string> {"derived A", "base B", "base press"}));
     EXPECT_EQ(dlg.m_press, CPoint(3, 4));
     EXPECT_EQ(dlg.m_pressFlags, MK_LBUTTON);
 }

@@ -7,7 +7,7 @@ using bingo::test::framework::FrameworkTest;
 
 class CCountingApp : public CWinApp {
 public:
-    explicit CCountingApp(BOOL init) : m_init(init) {}
+    explicit CCountingApp(BOOL init) : m_init(init) { }
     BOOL m_init;
     int m_initCalls = 0;
     int m_exitCalls = 0;
@@ -33,7 +33,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CCountingApp, CWinApp)
-    ON_COMMAND(ID_HELP, OnAppHelp)
+ON_COMMAND(ID_HELP, OnAppHelp)
 END_MESSAGE_MAP()
 
 class CHelpApp : public CWinApp {
@@ -41,7 +41,7 @@ class CHelpApp : public CWinApp {
 };
 
 BEGIN_MESSAGE_MAP(CHelpApp, CWinApp)
-    ON_COMMAND(ID_HELP, CWinApp::OnHelp)
+ON_COMMAND(ID_HELP, CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
 TEST_F(FrameworkTest, WithoutAnApplicationTheEntryFails)
@@ -88,7 +88,8 @@ TEST_F(FrameworkTest, HelpCommandOfTheFrameworkDoesNothing)
 
 TEST_F(FrameworkTest, ResourceHandleOnlyForResourcesTheProgramHolds)
 {
-    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(bingo::test::framework::kDialogId), RT_DIALOG), ::GetModuleHandle(nullptr));
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(bingo::test::framework::kDialogId), RT_DIALOG),
+        ::GetModuleHandle(nullptr));
     EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(bingo::test::framework::kDialogId), RT_BITMAP), nullptr);
     EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(4242), RT_DIALOG), nullptr);
 }

@@ -17,7 +17,10 @@ using plat::gfx::Surface;
 constexpr std::uint32_t kBlank = 0xFF102030;
 
 // A distinct opaque colour for every pixel position.
-std::uint32_t Marker(int x, int y) { return 0xFF000000u | (static_cast<std::uint32_t>(x) << 8) | static_cast<std::uint32_t>(y + 1); }
+std::uint32_t Marker(int x, int y)
+{
+    return 0xFF000000u | (static_cast<std::uint32_t>(x) << 8) | static_cast<std::uint32_t>(y + 1);
+}
 
 // A memory DC with its own bitmap selected, filled by a function of the position.
 struct MemoryCanvas {
@@ -46,7 +49,10 @@ struct MemoryCanvas {
     Surface& surface() { return *plat::gfx::SurfaceOf(bitmap); }
 };
 
-std::uint32_t Blank(int, int) { return kBlank; }
+std::uint32_t Blank(int, int)
+{
+    return kBlank;
+}
 
 TEST(BitBlt, ClippedAtEveryEdge)
 {
@@ -76,11 +82,11 @@ TEST(BitBlt, ClippedAtEveryEdge)
         for (int y = 0; y < kDst; ++y)
             for (int x = 0; x < kDst; ++x) {
                 const int sx = x - c.x + c.sx, sy = y - c.y + c.sy;
-                const bool copied = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h && sx >= 0 && sx < kSrc &&
-                                    sy >= 0 && sy < kSrc;
+                const bool copied = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h && sx >= 0 && sx < kSrc
+                    && sy >= 0 && sy < kSrc;
                 ASSERT_EQ(dst.surface().Pixel(x, y), copied ? Marker(sx, sy) : kBlank) << x << "," << y;
                 if (copied)
-                    touched.Union(RECT{x, y, x + 1, y + 1});
+                    touched.Union(RECT {x, y, x + 1, y + 1});
             }
         // The damage is exactly what was written.
         EXPECT_TRUE(dst.surface().TakeDamage() == touched);
@@ -97,7 +103,7 @@ TEST(BitBlt, HonoursTheSelectedClipRegionAndTheSurfaceDcOrigin)
     // A child at (2, 3) of the window whose visible part leaves out the window's column 4.
     plat::gfx::Region visible(2, 3, 10, 11);
     visible.Subtract(plat::gfx::Region(4, 0, 5, 12));
-    HDC dc = plat::gfx::CreateSurfaceDC(window, POINT{2, 3}, visible);
+    HDC dc = plat::gfx::CreateSurfaceDC(window, POINT {2, 3}, visible);
     HRGN clip = CreateRectRgn(0, 0, 5, 5);  // logical coordinates of the DC
     EXPECT_EQ(SelectClipRgn(dc, clip), COMPLEXREGION);
     DeleteObject(clip);  // the DC keeps its own copy
@@ -107,7 +113,7 @@ TEST(BitBlt, HonoursTheSelectedClipRegionAndTheSurfaceDcOrigin)
             const bool inside = x >= 2 && x < 7 && y >= 3 && y < 8 && x != 4;
             ASSERT_EQ(window.Pixel(x, y), inside ? Marker(x - 2, y - 3) : kBlank) << x << "," << y;
         }
-    RECT box{};
+    RECT box {};
     EXPECT_EQ(GetClipBox(dc, &box), COMPLEXREGION);
     EXPECT_EQ(box.left, 0);
     EXPECT_EQ(box.right, 5);
@@ -152,7 +158,7 @@ TEST(Fill, BrushesAndTheNullBrush)
 {
     bingo::test::graphics::ObjectCountGuard counts;
     MemoryCanvas c(6, 6, Blank);
-    const RECT r{1, 1, 4, 3};
+    const RECT r {1, 1, 4, 3};
     EXPECT_EQ(FillRect(c.dc, &r, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))), 1);
     EXPECT_TRUE(c.surface().TakeDamage().IsEmpty());
     for (int i = 0; i < 36; ++i)
@@ -171,7 +177,7 @@ TEST(Fill, FocusRectTwiceLeavesNoTrace)
 {
     bingo::test::graphics::ObjectCountGuard counts;
     MemoryCanvas c(9, 7, Marker);
-    const RECT r{1, 1, 8, 6};
+    const RECT r {1, 1, 8, 6};
     EXPECT_TRUE(DrawFocusRect(c.dc, &r));
     EXPECT_NE(c.surface().Pixel(1, 1), Marker(1, 1));
     EXPECT_EQ(c.surface().Pixel(2, 1), Marker(2, 1));
@@ -185,16 +191,16 @@ TEST(Fill, RoundRectCornersAreCutAndTheFillStaysInside)
 {
     bingo::test::graphics::ObjectCountGuard counts;
     MemoryCanvas c(20, 12, Blank);
-    const RECT r{2, 1, 18, 11};
+    const RECT r {2, 1, 18, 11};
     plat::gfx::FillRoundRectGradientV(c.dc, r, 3, RGB(255, 255, 255), RGB(200, 200, 200));
     plat::gfx::FrameRoundRect(c.dc, r, 3, RGB(0, 0, 80));
     const Surface& s = c.surface();
-    EXPECT_EQ(s.Pixel(2, 1), kBlank);    // the corner is cut
+    EXPECT_EQ(s.Pixel(2, 1), kBlank);  // the corner is cut
     EXPECT_EQ(s.Pixel(17, 10), kBlank);
     EXPECT_EQ(s.Pixel(10, 1), 0xFF000050u);  // top edge
-    EXPECT_EQ(s.Pixel(2, 6), 0xFF000050u);   // left edge
-    EXPECT_EQ(s.Pixel(10, 1) & 0xFF, 0x50u);   // the outline over the gradient
-    EXPECT_GE(s.Pixel(10, 2) & 0xFF, 0xF0u);    // the gradient starts near white at the top
+    EXPECT_EQ(s.Pixel(2, 6), 0xFF000050u);  // left edge
+    EXPECT_EQ(s.Pixel(10, 1) & 0xFF, 0x50u);  // the outline over the gradient
+    EXPECT_GE(s.Pixel(10, 2) & 0xFF, 0xF0u);  // the gradient starts near white at the top
     EXPECT_EQ(s.Pixel(1, 6), kBlank);
     EXPECT_EQ(s.Pixel(18, 6), kBlank);
     // The outline is closed: every row in between has both side pixels.
@@ -228,7 +234,7 @@ TEST(DeviceContext, DefaultsAndSelections)
     HDC other = CreateCompatibleDC(nullptr);
     EXPECT_NE(SelectObject(other, a), nullptr);
     EXPECT_EQ(SelectObject(dc, a), nullptr);  // one DC at a time
-    DeleteDC(other);                           // deleting a DC lets go of its bitmap
+    DeleteDC(other);  // deleting a DC lets go of its bitmap
     EXPECT_TRUE(DeleteObject(a));
     EXPECT_EQ(SelectObject(dc, a), nullptr);  // stale handle
     EXPECT_TRUE(DeleteDC(dc));
@@ -248,7 +254,7 @@ TEST(Objects, CountsStockObjectsAndStaleHandles)
     EXPECT_EQ(now.regions, start.regions + 1);
     EXPECT_EQ(now.brushes, start.brushes + 1);
 
-    BITMAP bm{};
+    BITMAP bm {};
     EXPECT_EQ(GetObject(bmp, sizeof(bm), &bm), static_cast<int>(sizeof(BITMAP)));
     EXPECT_EQ(bm.bmWidthBytes, 8);
     EXPECT_EQ(GetObject(rgn, sizeof(bm), &bm), 0);
@@ -270,7 +276,7 @@ TEST(Objects, CountsStockObjectsAndStaleHandles)
         ASSERT_NE(stock, nullptr);
         EXPECT_TRUE(DeleteObject(stock));
         EXPECT_EQ(GetStockObject(which), stock);
-        const RECT one{0, 0, 1, 1};
+        const RECT one {0, 0, 1, 1};
         EXPECT_EQ(FillRect(GetWindowDC(nullptr), &one, static_cast<HBRUSH>(stock)), 1);
     }
     EXPECT_TRUE(DeleteObject(GetSysColorBrush(COLOR_BTNFACE)));
@@ -285,7 +291,7 @@ TEST(GetDIBits, TopDownBgrRows)
     MemoryCanvas c(kW + 2, kH, [](int x, int y) { return 0xFF000000u | (x * 20u << 16) | (y * 50u << 8) | (x + y); });
     // The bitmap is read while selected into a DC, as the program does.
     HDC screen = GetWindowDC(nullptr);
-    BITMAPINFO info{};
+    BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = kW;  // narrower than the bitmap: the last two columns are not read
     info.bmiHeader.biHeight = -kH;

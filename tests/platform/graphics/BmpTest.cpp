@@ -15,10 +15,10 @@
 
 namespace {
 
-using plat::gfx::DecodeBmpFile;
-using plat::gfx::Surface;
 using bingo::test::graphics::Le32;
 using bingo::test::graphics::PutLe32;
+using plat::gfx::DecodeBmpFile;
+using plat::gfx::Surface;
 using Bytes = std::vector<std::uint8_t>;
 
 // Odd width, so every bit depth has row padding.
@@ -34,7 +34,7 @@ std::vector<Rgb> Palette(int n)
     std::vector<Rgb> p;
     for (int i = 0; i < n; ++i) {
         if (n == 2)
-            p.push_back(i ? Rgb{255, 255, 255} : Rgb{0, 0, 0});
+            p.push_back(i ? Rgb {255, 255, 255} : Rgb {0, 0, 0});
         else
             p.push_back({i * 41 % 256, ((255 - i * 16) % 256 + 256) % 256, i * 37 % 256});
     }
@@ -69,8 +69,14 @@ Bytes Make(int colours, const std::string& options, const std::string& format)
     return bingo::test::graphics::Convert(in.string() + " " + options + " " + format + ":" + out.string(), out);
 }
 
-std::size_t HeaderSize(const Bytes& f) { return Le32(f, 14); }
-int BitCount(const Bytes& f) { return HeaderSize(f) == 12 ? f[24] : f[28]; }
+std::size_t HeaderSize(const Bytes& f)
+{
+    return Le32(f, 14);
+}
+int BitCount(const Bytes& f)
+{
+    return HeaderSize(f) == 12 ? f[24] : f[28];
+}
 int RowStride(const Bytes& f)
 {
     const int w = HeaderSize(f) == 12 ? (f[18] | f[19] << 8) : static_cast<int>(Le32(f, 18));
@@ -157,17 +163,18 @@ TEST(BmpDecode, EveryKindDecodesToThePicture)
         {"4 bpp, 124-byte header", 16, [&] { return Make(16, flat, "BMP"); }, 124, 4},
         {"24 bpp, 40-byte header", 91, [&] { return Make(91, "-type truecolor", "BMP3"); }, 40, 24},
         {"24 bpp, 124-byte header", 91, [&] { return Make(91, "-type truecolor", "BMP"); }, 124, 24},
-        {"32 bpp bitfields, 124-byte header", 91,
-            [&] { return Make(91, "-alpha on -type truecoloralpha", "BMP"); }, 124, 32},
+        {"32 bpp bitfields, 124-byte header", 91, [&] { return Make(91, "-alpha on -type truecoloralpha", "BMP"); },
+            124, 32},
         {"32 bpp bitfields, 108-byte header", 91,
             [&] { return ToHeader108(Make(91, "-alpha on -type truecoloralpha", "BMP")); }, 108, 32},
         {"32 bpp BI_RGB, 40-byte header", 91, [&] { return To32(Make(91, "-type truecolor", "BMP3"), false); }, 40, 32},
-        {"32 bpp bitfields, 40-byte header", 91, [&] { return To32(Make(91, "-type truecolor", "BMP3"), true); }, 40, 32},
+        {"32 bpp bitfields, 40-byte header", 91, [&] { return To32(Make(91, "-type truecolor", "BMP3"), true); }, 40,
+            32},
         {"1 bpp top-down", 2, [&] { return TopDown(Make(2, flat, "BMP3")); }, 40, 1},
         {"8 bpp top-down", 200, [&] { return TopDown(Make(200, flat, "BMP3")); }, 40, 8},
         {"24 bpp top-down", 91, [&] { return TopDown(Make(91, "-type truecolor", "BMP3")); }, 40, 24},
-        {"32 bpp bitfields top-down", 91,
-            [&] { return TopDown(Make(91, "-alpha on -type truecoloralpha", "BMP")); }, 124, 32},
+        {"32 bpp bitfields top-down", 91, [&] { return TopDown(Make(91, "-alpha on -type truecoloralpha", "BMP")); },
+            124, 32},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
@@ -218,7 +225,12 @@ TEST(BmpDecode, BadFilesGiveNothing)
         {"zero height", with(22, 0)},
         {"most negative height", with(22, static_cast<std::uint32_t>(INT_MIN))},
         {"width past the cap", with(18, 100000)},
-        {"pixels past the cap", [&] { Bytes f = with(18, 16000); PutLe32(f, 22, 16000); return f; }()},
+        {"pixels past the cap",
+            [&] {
+                Bytes f = with(18, 16000);
+                PutLe32(f, 22, 16000);
+                return f;
+            }()},
         {"two planes", with16(26, 2)},
         {"7 bits per pixel", with16(28, 7)},
         {"run-length compression", with(30, 1)},
@@ -269,7 +281,7 @@ TEST(BmpLoadImage, BackgroundResourceIsStriped)
     ASSERT_NE(module, nullptr);
     auto bitmap = static_cast<HBITMAP>(LoadImage(module, MAKEINTRESOURCE(129), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
     ASSERT_NE(bitmap, nullptr);
-    BITMAP bm{};
+    BITMAP bm {};
     ASSERT_NE(GetObject(bitmap, sizeof(bm), &bm), 0);
     EXPECT_EQ(bm.bmWidth, 48);
     EXPECT_EQ(bm.bmHeight, 24);

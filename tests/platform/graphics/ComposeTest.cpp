@@ -19,7 +19,10 @@ namespace {
 
 using plat::gfx::Surface;
 
-std::uint32_t TilePixel(int x, int y) { return 0xFF000000u | (static_cast<std::uint32_t>(x) << 12) | (static_cast<std::uint32_t>(y) << 4) | 0x5u; }
+std::uint32_t TilePixel(int x, int y)
+{
+    return 0xFF000000u | (static_cast<std::uint32_t>(x) << 12) | (static_cast<std::uint32_t>(y) << 4) | 0x5u;
+}
 
 // A memory DC with a bitmap of its own.
 struct Canvas {
@@ -46,10 +49,11 @@ struct Grid {
     int w, h;
     std::vector<std::uint32_t> pixels;
     plat::gfx::Region damage;
-    Grid(int width, int height) : w(width), h(height), pixels(static_cast<std::size_t>(width * height), 0xFF000000u) {}
+    Grid(int width, int height) : w(width), h(height), pixels(static_cast<std::size_t>(width * height), 0xFF000000u) { }
     void Fill(RECT r, std::uint32_t argb)
     {
-        r = RECT{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, w), std::min<LONG>(r.bottom, h)};
+        r = RECT {std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, w),
+            std::min<LONG>(r.bottom, h)};
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
                 pixels[static_cast<std::size_t>(y * w + x)] = argb;
@@ -58,7 +62,7 @@ struct Grid {
     // The tile (tw x th) copied with its origin at (x, y).
     void Copy(int x, int y, int tw, int th)
     {
-        const RECT r{std::max(x, 0), std::max(y, 0), std::min(x + tw, w), std::min(y + th, h)};
+        const RECT r {std::max(x, 0), std::max(y, 0), std::min(x + tw, w), std::min(y + th, h)};
         for (int py = r.top; py < r.bottom; ++py)
             for (int px = r.left; px < r.right; ++px)
                 pixels[static_cast<std::size_t>(py * w + px)] = TilePixel(px - x, py - y);
@@ -72,8 +76,9 @@ struct Grid {
     for (int y = 0; y < grid.h; ++y)
         for (int x = 0; x < grid.w; ++x)
             if (s.Pixel(x, y) != grid.pixels[static_cast<std::size_t>(y * grid.w + x)])
-                return ::testing::AssertionFailure() << "Pixel(" << x << ", " << y << ") is " << std::hex << s.Pixel(x, y)
-                                                     << ", not " << grid.pixels[static_cast<std::size_t>(y * grid.w + x)];
+                return ::testing::AssertionFailure()
+                    << "Pixel(" << x << ", " << y << ") is " << std::hex << s.Pixel(x, y) << ", not "
+                    << grid.pixels[static_cast<std::size_t>(y * grid.w + x)];
     const std::uint32_t* p = s.Pixels();
     for (int i = 0; i < grid.w * grid.h; ++i)
         if (p[i] != grid.pixels[static_cast<std::size_t>(i)])
@@ -128,37 +133,40 @@ TEST(Compose, RandomDrawingMatchesAPixelGrid)
                 const int top = pick(0, h);
                 const std::uint32_t argb = 0xFF000000u | static_cast<std::uint32_t>(pick(0, 0xFFFFFF));
                 HBRUSH brush = CreateSolidBrush(plat::gfx::ColorrefFromArgb(argb));
-                const RECT r = pick(0, 1) ? RECT{0, top, w, h} : RECT{pick(-2, w), top, pick(0, w + 2), pick(top, h + 2)};
+                const RECT r
+                    = pick(0, 1) ? RECT {0, top, w, h} : RECT {pick(-2, w), top, pick(0, w + 2), pick(top, h + 2)};
                 FillRect(frame.dc, &r, brush);
                 DeleteObject(brush);
                 grid.Fill(r, argb);
             } else if (what == 15) {
                 const int x = pick(0, w - 1), y = pick(0, h - 1);
-                ASSERT_EQ(frame.surface().Pixel(x, y), grid.pixels[static_cast<std::size_t>(y * w + x)]) << x << "," << y;
+                ASSERT_EQ(frame.surface().Pixel(x, y), grid.pixels[static_cast<std::size_t>(y * w + x)])
+                    << x << "," << y;
             } else if (what == 16) {
                 ASSERT_TRUE(SamePixels(grid, frame.surface()));
             } else if (what == 17) {
                 // A copy within the frame, overlapping or not.
-                const int x = pick(-3, w), y = pick(-3, h), cw = pick(0, w), ch = pick(0, h), sx = pick(0, w), sy = pick(0, h);
+                const int x = pick(-3, w), y = pick(-3, h), cw = pick(0, w), ch = pick(0, h), sx = pick(0, w),
+                          sy = pick(0, h);
                 const Grid before = grid;
                 ASSERT_TRUE(BitBlt(frame.dc, x, y, cw, ch, frame.dc, sx, sy, SRCCOPY));
-                const RECT r{std::max(x, 0), std::max(y, 0), std::min(x + cw, w), std::min(y + ch, h)};
+                const RECT r {std::max(x, 0), std::max(y, 0), std::min(x + cw, w), std::min(y + ch, h)};
                 for (int py = r.top; py < r.bottom; ++py)
                     for (int px = r.left; px < r.right; ++px) {
                         const int fx = px - x + sx, fy = py - y + sy;
                         if (fx < w && fy < h)
-                            grid.pixels[static_cast<std::size_t>(py * w + px)] =
-                                before.pixels[static_cast<std::size_t>(fy * w + fx)];
+                            grid.pixels[static_cast<std::size_t>(py * w + px)]
+                                = before.pixels[static_cast<std::size_t>(fy * w + fx)];
                     }
                 for (int py = r.top; py < r.bottom; ++py)
                     for (int px = r.left; px < r.right; ++px)
                         if (px - x + sx < w && py - y + sy < h)
-                            grid.damage.Union(RECT{px, py, px + 1, py + 1});
+                            grid.damage.Union(RECT {px, py, px + 1, py + 1});
             } else if (what == 18) {
                 // The tile doubled, pixman's path, which reads and writes the whole buffer.
                 const int x = pick(-tw, w), y = pick(-th, h);
                 ASSERT_TRUE(StretchBlt(frame.dc, x, y, tw * 2, th * 2, tile.dc, 0, 0, tw, th, SRCCOPY));
-                const RECT r{std::max(x, 0), std::max(y, 0), std::min(x + tw * 2, w), std::min(y + th * 2, h)};
+                const RECT r {std::max(x, 0), std::max(y, 0), std::min(x + tw * 2, w), std::min(y + th * 2, h)};
                 for (int py = r.top; py < r.bottom; ++py)
                     for (int px = r.left; px < r.right; ++px)
                         grid.pixels[static_cast<std::size_t>(py * w + px)] = TilePixel((px - x) / 2, (py - y) / 2);
@@ -196,7 +204,7 @@ TEST(Compose, CopiesWithinTheFrameReadTheBandsUnwrittenPixels)
             tile.surface().Pixels()[i] = TilePixel(i % 3, i / 3);
         Grid grid(10, 4);
         HBRUSH brush = CreateSolidBrush(plat::gfx::ColorrefFromArgb(kBack));
-        const RECT all{0, 0, 10, 4};
+        const RECT all {0, 0, 10, 4};
         FillRect(frame.dc, &all, brush);
         DeleteObject(brush);
         grid.Fill(all, kBack);
@@ -206,8 +214,8 @@ TEST(Compose, CopiesWithinTheFrameReadTheBandsUnwrittenPixels)
         const Grid before = grid;
         for (int y = c.y; y < c.y + c.h; ++y)
             for (int x = c.x; x < c.x + c.w; ++x)
-                grid.pixels[static_cast<std::size_t>(y * 10 + x)] =
-                    before.pixels[static_cast<std::size_t>((y - c.y + c.sy) * 10 + x - c.x + c.sx)];
+                grid.pixels[static_cast<std::size_t>(y * 10 + x)]
+                    = before.pixels[static_cast<std::size_t>((y - c.y + c.sy) * 10 + x - c.x + c.sx)];
         EXPECT_TRUE(SamePixels(grid, frame.surface()));
     }
 }
@@ -219,14 +227,14 @@ TEST(Compose, ATiledEraseReachesTheWindow)
     constexpr int kW = 53, kH = 31, kTw = 8, kTh = 6;
     Surface window(kW, kH);
     window.TakeDamage();
-    HDC windowDc = plat::gfx::CreateSurfaceDC(window, POINT{0, 0}, plat::gfx::Region(window.Bounds()));
+    HDC windowDc = plat::gfx::CreateSurfaceDC(window, POINT {0, 0}, plat::gfx::Region(window.Bounds()));
     Canvas tile(kTw, kTh);
     for (int y = 0; y < kTh; ++y)
         for (int x = 0; x < kTw; ++x)
             tile.surface().Pixels()[y * kTw + x] = TilePixel(x, y);
     for (int round = 0; round < 3; ++round) {
         Canvas frame(kW, kH);
-        const RECT all{0, 0, kW, kH};
+        const RECT all {0, 0, kW, kH};
         HBRUSH brush = CreateSolidBrush(RGB(231, 231, 231));
         FillRect(frame.dc, &all, brush);
         DeleteObject(brush);
@@ -252,7 +260,7 @@ TEST(Compose, NewSurfacesStartBlackAfterALargeOneWasFreed)
         SCOPED_TRACE(alpha ? "alpha" : "opaque");
         {
             Surface used(kW, kH, alpha);
-            used.Fill(RECT{0, 0, kW, kH / 2}, 0xFF123456u);
+            used.Fill(RECT {0, 0, kW, kH / 2}, 0xFF123456u);
             std::fill_n(used.Pixels(), kW * kH, 0x89ABCDEFu);
         }
         Surface fresh(kW, kH, alpha);

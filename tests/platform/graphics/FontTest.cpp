@@ -1,6 +1,6 @@
 // Font handles, the program's face rules and the metrics dialogs are laid out with.
-#include "platform/api/Gdi.h"
 #include "platform/graphics/Font.h"
+#include "platform/api/Gdi.h"
 #include "platform/graphics/FontConfig.h"
 #include "platform/graphics/FontObject.h"
 #include "platform/graphics/GdiObject.h"
@@ -25,8 +25,8 @@ TEST(FontRules, NamedFacesResolveToTheirStandIns)
         const char* faceCp932;
         const char* family;
     };
-    for (const Case& c : {Case{"Arial", "Liberation Sans"}, Case{"MS UI Gothic", "IPAPGothic"},
-             Case{kDisplayFace, "RocknRoll One"}}) {
+    for (const Case& c : {Case {"Arial", "Liberation Sans"}, Case {"MS UI Gothic", "IPAPGothic"},
+             Case {kDisplayFace, "RocknRoll One"}}) {
         HFONT font = CreatePointFont(120, c.faceCp932);
         ASSERT_NE(font, nullptr) << c.family;
         EXPECT_EQ(FontInstanceOf(font).PrimaryFamily(), c.family);
@@ -45,7 +45,9 @@ TEST(FontRules, EveryChainFallsBackToAJapaneseFace)
     DeleteObject(arial);
 
     // The display face's half-width katakana must not fold into another family's name.
-    HFONT fullWidth = CreatePointFont(120, "HG\x91n\x89p\x8Ap\x83|\x83" "b\x83v\x91\xCC");
+    HFONT fullWidth = CreatePointFont(120,
+        "HG\x91n\x89p\x8Ap\x83|\x83"
+        "b\x83v\x91\xCC");
     EXPECT_NE(FontInstanceOf(fullWidth).PrimaryFamily(), "RocknRoll One");
     DeleteObject(fullWidth);
 }
@@ -57,8 +59,8 @@ TEST(FontHandles, PointSizesAndRequests)
         const char* face;
         int em;  // character height in pixels at 96 DPI
     };
-    for (const Case& c : {Case{90, "MS UI Gothic", 12}, Case{200, "Arial", 27}, Case{300, "Arial", 40},
-             Case{850, kDisplayFace, 113}, Case{3200, kDisplayFace, 427}}) {
+    for (const Case& c : {Case {90, "MS UI Gothic", 12}, Case {200, "Arial", 27}, Case {300, "Arial", 40},
+             Case {850, kDisplayFace, 113}, Case {3200, kDisplayFace, 427}}) {
         HFONT font = CreatePointFont(c.tenths, c.face);
         ASSERT_NE(font, nullptr);
         const TEXTMETRIC& tm = FontInstanceOf(font).Metrics();
@@ -81,7 +83,7 @@ TEST(FontHandles, PointSizesAndRequests)
 
 TEST(FontHandles, LogFontHeights)
 {
-    LOGFONT lf{};
+    LOGFONT lf {};
     std::snprintf(lf.lfFaceName, LF_FACESIZE, "Arial");
     lf.lfHeight = -20;
     HFONT byEm = CreateFontIndirect(&lf);

@@ -68,7 +68,7 @@ inline void PutLe32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t 
 // Live object counts at construction must be the counts at the end of the test.
 class ObjectCountGuard {
 public:
-    ObjectCountGuard() : m_start(plat::gfx::LiveObjectCounts()) {}
+    ObjectCountGuard() : m_start(plat::gfx::LiveObjectCounts()) { }
     ~ObjectCountGuard()
     {
         const auto now = plat::gfx::LiveObjectCounts();

@@ -152,11 +152,16 @@ TEST(IconPng, ChunkStructureIsCheckedBeforeDecoding)
         {"bytes after IEND are not the image's", Appended(good, {1, 2, 3, 4, 5}), true},
         {"no signature", noSignature, false},
         {"IEND cut short", truncated, false},
-        {"a 1.5 GB ancillary chunk in a few hundred bytes (minutes in libpng)",
-            with([](auto& c) { c.insert(c.begin() + 1, Chunk{"tEXt", Bytes(300, 'a'), 1500000000u}); }), false},
+        {"a 1.5 GB ancillary chunk in a few hundred bytes (minutes in libpng)", with([](auto& c) {
+             c.insert(c.begin() + 1, Chunk {"tEXt", Bytes(300, 'a'), 1500000000u});
+         }),
+            false},
         {"a chunk length past 2^31", with([](auto& c) { c[1].declared = 0x80000000u; }), false},
         {"IDAT before IHDR", with([](auto& c) { std::swap(c.front(), c[c.size() - 2]); }), false},
-        {"two IHDR", with([&](auto& c) { c.insert(c.begin() + 1, Chunk{"IHDR", ihdr, {}}); }), false},
+        {"two IHDR", with([&](auto& c) {
+             c.insert(c.begin() + 1, Chunk {"IHDR", ihdr, {}});
+         }),
+            false},
         {"no IDAT", with([](auto& c) { std::erase_if(c, [](const Chunk& k) { return k.type == "IDAT"; }); }), false},
         {"no IEND", with([](auto& c) { c.pop_back(); }), false},
         {"IEND with data", with([](auto& c) { c.back().data = {0}; }), false},
@@ -188,7 +193,7 @@ TEST(IconPng, EntriesThatDisagreeWithTheDirectoryGiveNothing)
     const Bytes red16 = RedPng(16);
     const Bytes red48 = RedPng(48);
     std::vector<Chunk> bomb = ChunksOf(red32);
-    bomb.insert(bomb.begin() + 1, Chunk{"tEXt", Bytes(100, 'a'), 1500000000u});
+    bomb.insert(bomb.begin() + 1, Chunk {"tEXt", Bytes(100, 'a'), 1500000000u});
     bomb.resize(2);  // IHDR and the chunk that claims the rest
 
     constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
@@ -201,8 +206,7 @@ TEST(IconPng, EntriesThatDisagreeWithTheDirectoryGiveNothing)
         {"a 48 x 48 PNG entry, resampled", IcoOf({{48, red48}}), kRed, kRed},
         {"a PNG entry with bytes after IEND", IcoOf({{32, Appended(red32, {9, 9, 9})}}), kRed, kRed},
         {"a PNG entry beside a BMP one of another size", IcoOf({{16, BlueDib(16, 32)}, {32, red32}}), kRed, kBlue},
-        {"a PNG entry whose declared bytes end inside it", IcoOf({{32, Bytes(red32.begin(), red32.end() - 4)}}),
-            0, 0},
+        {"a PNG entry whose declared bytes end inside it", IcoOf({{32, Bytes(red32.begin(), red32.end() - 4)}}), 0, 0},
         {"the PNG of a 1.5 GB chunk", IcoOf({{32, PngOf(bomb)}}), 0, 0},
         {"a 16 x 16 PNG in a 32 x 32 entry", IcoOf({{32, red16}}), 0, 0},
         {"a 32 x 32 PNG in a 48 x 48 entry", IcoOf({{48, red32}}), 0, 0},
@@ -221,7 +225,7 @@ TEST(IconPng, EntriesThatDisagreeWithTheDirectoryGiveNothing)
         ASSERT_EQ(icon != nullptr, c.large != 0);
         if (!icon)
             continue;
-        for (const auto& [size, colour] : {std::pair{32, c.large}, std::pair{16, c.small}}) {
+        for (const auto& [size, colour] : {std::pair {32, c.large}, std::pair {16, c.small}}) {
             const auto view = plat::gfx::IconImage(icon, size);
             ASSERT_EQ(view.width, size);
             ASSERT_EQ(view.height, size);

@@ -12,7 +12,10 @@
 
 namespace {
 
-std::uint32_t At(const plat::display::PixelView& v, int x, int y) { return v.pixels[y * v.stride + x]; }
+std::uint32_t At(const plat::display::PixelView& v, int x, int y)
+{
+    return v.pixels[y * v.stride + x];
+}
 
 TEST(Icon, ProgramIconHasBothImagesAndIsShared)
 {
@@ -55,9 +58,12 @@ TEST(Icon, ProgramIconHasBothImagesAndIsShared)
 TEST(Icon, ThirtyTwoBitIconKeepsItsAlpha)
 {
     const auto out = bingo::test::graphics::ScratchDir() / "alpha.ico";
-    const auto file = bingo::test::graphics::Convert("-size 32x32 xc:none -fill 'rgba(255,0,0,1)' -draw 'rectangle 0,0 15,31' "
-                                       "-fill 'rgba(0,0,255,0.5)' -draw 'rectangle 16,0 31,15' "
-                                       "-define icon:auto-resize=32,16 ICO:" + out.string(), out);
+    const auto file
+        = bingo::test::graphics::Convert("-size 32x32 xc:none -fill 'rgba(255,0,0,1)' -draw 'rectangle 0,0 15,31' "
+                                         "-fill 'rgba(0,0,255,0.5)' -draw 'rectangle 16,0 31,15' "
+                                         "-define icon:auto-resize=32,16 ICO:"
+                + out.string(),
+            out);
     ASSERT_GT(file.size(), 6u + 16u);
     ASSERT_EQ(file[6 + 6], 32);  // the first entry is a 32-bit image
     const std::array<ResourceEntry, 1> table = {{{RT_GROUP_ICON, 77, file.data(), file.size()}}};
@@ -75,7 +81,7 @@ TEST(Icon, ThirtyTwoBitIconKeepsItsAlpha)
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bmp = CreateCompatibleBitmap(dc, 32, 32);
     HGDIOBJ old = SelectObject(dc, bmp);
-    const RECT all{0, 0, 32, 32};
+    const RECT all {0, 0, 32, 32};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     EXPECT_TRUE(DrawIcon(dc, 0, 0, icon));
     const plat::gfx::Surface& s = *plat::gfx::SurfaceOf(bmp);
@@ -92,11 +98,9 @@ TEST(Icon, ThirtyTwoBitIconKeepsItsAlpha)
 TEST(Icon, BadIcoFilesGiveNull)
 {
     const std::vector<std::vector<std::uint8_t>> files = {
-        {},
-        {0, 0, 1, 0},
-        {0, 0, 1, 0, 5, 0},                                              // five entries, none present
+        {}, {0, 0, 1, 0}, {0, 0, 1, 0, 5, 0},  // five entries, none present
         {0, 0, 1, 0, 1, 0, 32, 32, 16, 0, 1, 0, 4, 0, 0xFF, 0xFF, 0, 0, 22, 0, 0, 0},  // image past the end
-        {0, 0, 2, 0, 1, 0, 32, 32, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0, 22, 0, 0, 0},        // a cursor file
+        {0, 0, 2, 0, 1, 0, 32, 32, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0, 22, 0, 0, 0},  // a cursor file
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(i);

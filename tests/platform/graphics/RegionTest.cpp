@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
-#include <string>
 #include <random>
+#include <string>
 
 #include "GraphicsTestUtil.h"
 #include "platform/api/Gdi.h"
@@ -41,11 +41,16 @@ Grid RectGrid(const RECT& r)
 Grid Combine(const Grid& a, const Grid& b, int mode)
 {
     switch (mode) {
-    case RGN_AND: return a & b;
-    case RGN_OR: return a | b;
-    case RGN_XOR: return a ^ b;
-    case RGN_DIFF: return a & ~b;
-    default: return a;
+    case RGN_AND:
+        return a & b;
+    case RGN_OR:
+        return a | b;
+    case RGN_XOR:
+        return a ^ b;
+    case RGN_DIFF:
+        return a & ~b;
+    default:
+        return a;
     }
 }
 
@@ -53,7 +58,7 @@ RECT RandomRect(std::mt19937& rng)
 {
     // Some rectangles are empty or inverted on purpose.
     std::uniform_int_distribution<int> d(0, kGrid);
-    return RECT{d(rng), d(rng), d(rng), d(rng)};
+    return RECT {d(rng), d(rng), d(rng), d(rng)};
 }
 
 // Seeded per case; set BINGO_REGION_CASE to replay one.
@@ -81,9 +86,9 @@ TEST(Region, RandomCombinationsMatchPixelGrid)
             ASSERT_TRUE(region.IsValid());
             const int rects = region.RectCount();
             ASSERT_EQ(code, expected.none() ? NULLREGION : rects == 1 ? SIMPLEREGION : COMPLEXREGION);
-            RECT box{};
+            RECT box {};
             GetRgnBox(acc, &box);
-            RECT want{kGrid, kGrid, 0, 0};
+            RECT want {kGrid, kGrid, 0, 0};
             for (int i = 0; i < kGrid * kGrid; ++i)
                 if (expected[i]) {
                     want.left = std::min<LONG>(want.left, i % kGrid);
@@ -92,7 +97,7 @@ TEST(Region, RandomCombinationsMatchPixelGrid)
                     want.bottom = std::max<LONG>(want.bottom, i / kGrid + 1);
                 }
             if (expected.none())
-                want = RECT{0, 0, 0, 0};
+                want = RECT {0, 0, 0, 0};
             ASSERT_EQ(box.left, want.left);
             ASSERT_EQ(box.top, want.top);
             ASSERT_EQ(box.right, want.right);
@@ -154,7 +159,7 @@ TEST(Region, ResultCodes)
     DeleteObject(far);
     EXPECT_EQ(CombineRgn(d, far, nullptr, RGN_COPY), ERROR);
     EXPECT_FALSE(PtInRegion(far, 20, 20));
-    RECT box{1, 1, 1, 1};
+    RECT box {1, 1, 1, 1};
     EXPECT_EQ(GetRgnBox(far, &box), ERROR);
     for (HRGN r : {a, b, d})
         DeleteObject(r);
@@ -163,7 +168,7 @@ TEST(Region, ResultCodes)
 TEST(Region, CopiesAndMovesAreIndependent)
 {
     Region a(0, 0, 4, 4);
-    a.Union(RECT{10, 0, 12, 2});
+    a.Union(RECT {10, 0, 12, 2});
     Region b(a);
     b.Translate(1, 1);
     EXPECT_TRUE(a.Contains(0, 0));
@@ -178,7 +183,6 @@ TEST(Region, CopiesAndMovesAreIndependent)
     EXPECT_TRUE(c.IsValid());
 }
 
-
 // Used to compare unequal: pixman compares extents first, and an emptied region keeps some.
 TEST(Region, EmptySetsAreEqualHoweverTheyWereEmptied)
 {
@@ -190,11 +194,18 @@ TEST(Region, EmptySetsAreEqualHoweverTheyWereEmptied)
     const Region empties[] = {
         Region(),
         Region(3, 3, 3, 8),
-        emptied([](Region& r) { r.Intersect(RECT{20, 20, 30, 30}); }),
-        emptied([](Region& r) { r.Translate(3, 3); r.Intersect(Region()); }),
+        emptied([](Region& r) {
+            r.Intersect(RECT {20, 20, 30, 30});
+        }),
+        emptied([](Region& r) {
+            r.Translate(3, 3);
+            r.Intersect(Region());
+        }),
         emptied([](Region& r) { r.Subtract(Region(r)); }),
         emptied([](Region& r) { r.Xor(Region(r)); }),
-        emptied([](Region& r) { r.Intersect(RECT{7, 7, 6, 6}); }),
+        emptied([](Region& r) {
+            r.Intersect(RECT {7, 7, 6, 6});
+        }),
         emptied([](Region& r) { r.SetEmpty(); }),
     };
     for (std::size_t i = 0; i < std::size(empties); ++i) {
@@ -214,10 +225,10 @@ TEST(Region, RectanglesOfAnyIntValue)
     const RECT rects[] = {{lo, lo, hi, hi}, {lo, 0, hi, 1}, {-1, lo, 0, hi}, {lo, lo, lo + 1, lo + 1},
         {hi - 1, hi - 1, hi, hi}, {-2, -3, hi, 7}};
     for (const RECT& r : rects) {
-        SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-                     std::to_string(r.bottom));
+        SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + ","
+            + std::to_string(r.bottom));
         HRGN rgn = CreateRectRgn(r.left, r.top, r.right, r.bottom);
-        RECT box{};
+        RECT box {};
         EXPECT_EQ(GetRgnBox(rgn, &box), SIMPLEREGION);
         EXPECT_EQ(box.left, r.left);
         EXPECT_EQ(box.top, r.top);

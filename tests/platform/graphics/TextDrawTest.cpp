@@ -30,7 +30,7 @@ protected:
         m_before = LiveObjectCounts();
         m_surface = std::make_unique<Surface>(width, height);
         m_surface->Fill(kWhite);
-        m_dc = CreateSurfaceDC(*m_surface, POINT{0, 0}, Region(m_surface->Bounds()));
+        m_dc = CreateSurfaceDC(*m_surface, POINT {0, 0}, Region(m_surface->Bounds()));
         m_font = CreatePointFont(tenths, face);
         ASSERT_NE(m_dc, nullptr);
         ASSERT_NE(m_font, nullptr);
@@ -59,16 +59,16 @@ protected:
     // Bounds of the pixels that differ from `background` inside `area`; empty when none do.
     RECT Changed(std::uint32_t background, RECT area) const
     {
-        RECT box{area.right, area.bottom, area.left, area.top};
+        RECT box {area.right, area.bottom, area.left, area.top};
         for (int y = area.top; y < area.bottom; ++y) {
             for (int x = area.left; x < area.right; ++x) {
                 if (m_surface->Pixel(x, y) != background) {
-                    box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                    box = RECT {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
                         std::max(box.bottom, y + 1)};
                 }
             }
         }
-        return box.left < box.right ? box : RECT{0, 0, 0, 0};
+        return box.left < box.right ? box : RECT {0, 0, 0, 0};
     }
     RECT Changed(std::uint32_t background) const { return Changed(background, m_surface->Bounds()); }
 
@@ -83,13 +83,14 @@ protected:
 TEST_F(TextSurface, KanjiInArialComesFromTheFallbackFace)
 {
     Open(200, 100, 200, "Arial");
-    const char* kanji = "\x8E" "c";  // 残
-    SIZE extent{};
+    const char* kanji = "\x8E"
+                        "c";  // 残
+    SIZE extent {};
     ASSERT_TRUE(GetTextExtentPoint32(m_dc, kanji, -1, &extent));
     EXPECT_GT(extent.cx, 10);
     ASSERT_TRUE(TextOut(m_dc, 20, 30, kanji, -1));
 
-    RECT cell{20, 30, 20 + extent.cx, 30 + extent.cy};
+    RECT cell {20, 30, 20 + extent.cx, 30 + extent.cy};
     RECT ink = Changed(kWhite);
     ASSERT_FALSE(Empty(ink)) << "the kanji draws";
     EXPECT_GE(ink.left, cell.left);
@@ -109,8 +110,14 @@ TEST_F(TextSurface, CentredTextIsCentredWithinAPixel)
         const char* text;
         RECT rect;
     };
-    for (const Case& c : {Case{"42", {0, 0, 300, 200}}, Case{"START", {11, 7, 250, 120}},
-             Case{" 7", {3, 3, 104, 90}}, Case{"\x8E" "c" "\x82\xE8" "75" "\x96\x87", {0, 0, 299, 199}}}) {
+    for (const Case& c :
+        {Case {"42", {0, 0, 300, 200}}, Case {"START", {11, 7, 250, 120}}, Case {" 7", {3, 3, 104, 90}},
+            Case {"\x8E"
+                  "c"
+                  "\x82\xE8"
+                  "75"
+                  "\x96\x87",
+                {0, 0, 299, 199}}}) {
         m_surface->Fill(kWhite);
         RECT rect = c.rect;
         DrawText(m_dc, c.text, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -122,7 +129,7 @@ TEST_F(TextSurface, CentredTextIsCentredWithinAPixel)
         int bottomGap = c.rect.bottom - cell.bottom;
         EXPECT_LE(std::abs(leftGap - rightGap), 1) << c.text << ": " << leftGap << " vs " << rightGap;
         EXPECT_LE(std::abs(topGap - bottomGap), 1) << c.text << ": " << topGap << " vs " << bottomGap;
-        SIZE extent{};
+        SIZE extent {};
         GetTextExtentPoint32(m_dc, c.text, -1, &extent);
         EXPECT_EQ(cell.right - cell.left, extent.cx) << "the cell is the advance width";
         EXPECT_EQ(cell.bottom - cell.top, extent.cy) << "and the cell height";
@@ -132,11 +139,13 @@ TEST_F(TextSurface, CentredTextIsCentredWithinAPixel)
 TEST_F(TextSurface, TransparentTouchesOnlyGlyphStrokes)
 {
     Open(240, 80, 300, "Arial");
-    auto pattern = [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>((x * 7 + y * 13) & 0xFF) << 8 | 0x40; };
-    const char* text = "B8 " "\x8E\xBF\x96\xE2";  // Latin, a space and 質問
+    auto pattern
+        = [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>((x * 7 + y * 13) & 0xFF) << 8 | 0x40; };
+    const char* text = "B8 "
+                       "\x8E\xBF\x96\xE2";  // Latin, a space and 質問
 
     // Reference: the same text on white shows which pixels the strokes cover.
-    RECT rect{0, 0, 240, 80};
+    RECT rect {0, 0, 240, 80};
     DrawText(m_dc, text, -1, &rect, DT_LEFT | DT_SINGLELINE);
     Surface reference(240, 80);
     std::copy_n(m_surface->Pixels(), 240 * 80, reference.Pixels());
@@ -165,13 +174,13 @@ TEST_F(TextSurface, TransparentTouchesOnlyGlyphStrokes)
 TEST_F(TextSurface, ThreeHundredTwentyPointSpaceSeven)
 {
     Open(545, 444, 3200, kDisplayFace);
-    RECT rect{0, 0, 545, 444};
+    RECT rect {0, 0, 545, 444};
     DrawText(m_dc, "7", -1, &rect, DT_LEFT | DT_SINGLELINE);
     RECT seven = Changed(kWhite);
     ASSERT_FALSE(Empty(seven)) << "a 320-point 7 draws";
     EXPECT_GT(seven.bottom - seven.top, 200) << "and is huge";
 
-    SIZE space{};
+    SIZE space {};
     GetTextExtentPoint32(m_dc, " ", 1, &space);
     EXPECT_GT(space.cx, 0);
     m_surface->Fill(kWhite);
@@ -216,27 +225,27 @@ TEST_F(TextSurface, NumberTextsFitTheirWindowsInTheDisplayFace)
         int height;
         UINT format;
     };
-    for (const Case& c : {Case{3200, 544, 443, DT_CENTER | DT_WORDBREAK},
-             Case{850, 144, 120, DT_CENTER | DT_VCENTER | DT_SINGLELINE}}) {
+    for (const Case& c : {Case {3200, 544, 443, DT_CENTER | DT_WORDBREAK},
+             Case {850, 144, 120, DT_CENTER | DT_VCENTER | DT_SINGLELINE}}) {
         Open(c.width, c.height, c.tenths, kDisplayFace);
-        TEXTMETRIC tm{};
+        TEXTMETRIC tm {};
         GetTextMetrics(m_dc, &tm);
         const int em = FontInstanceOf(m_font).EmPixels();
         int widest = 0;
         for (int n = 1; n <= 75; ++n) {
             char text[8];
             std::snprintf(text, sizeof text, "%2d", n);
-            SIZE extent{};
+            SIZE extent {};
             ASSERT_TRUE(GetTextExtentPoint32(m_dc, text, 2, &extent));
             EXPECT_EQ(extent.cx, 2 * ((em + 1) / 2)) << "every half-width character is half the em: " << text;
             widest = std::max(widest, static_cast<int>(extent.cx));
 
-            RECT measured{0, 0, c.width, c.height};
+            RECT measured {0, 0, c.width, c.height};
             EXPECT_EQ(DrawText(m_dc, text, 2, &measured, c.format | DT_CALCRECT), tm.tmHeight) << "one line: " << text;
             EXPECT_EQ(measured.right, extent.cx) << text;
 
             m_surface->Fill(kWhite);
-            RECT rect{0, 0, c.width, c.height};
+            RECT rect {0, 0, c.width, c.height};
             DrawText(m_dc, text, 2, &rect, c.format | DT_NOCLIP);
             const RECT ink = Changed(kWhite);
             ASSERT_FALSE(Empty(ink)) << text;
@@ -263,7 +272,7 @@ TEST_F(TextSurface, NarrowedGlyphsAreKeptApartFromTheFacesOwn)
     auto inkWidth = [this](HFONT font) {
         SelectObject(m_dc, font);
         m_surface->Fill(kWhite);
-        RECT rect{0, 0, 700, 460};
+        RECT rect {0, 0, 700, 460};
         DrawText(m_dc, "0", 1, &rect, DT_LEFT | DT_SINGLELINE);
         const RECT ink = Changed(kWhite);
         return ink.right - ink.left;
@@ -273,12 +282,12 @@ TEST_F(TextSurface, NarrowedGlyphsAreKeptApartFromTheFacesOwn)
     EXPECT_LT(narrowed, ownFirst);
     EXPECT_LE(narrowed, (FontInstanceOf(m_font).EmPixels() + 1) / 2);
     EXPECT_EQ(inkWidth(own), ownFirst) << "the narrowed glyph is cached apart from the face's own";
-    SIZE ownZero{};
+    SIZE ownZero {};
     GetTextExtentPoint32(m_dc, "0", 1, &ownZero);
     EXPECT_GT(ownZero.cx, (FontInstanceOf(m_font).EmPixels() + 1) / 2) << "the stand-in is wider than the cell";
 
     SelectObject(m_dc, m_font);
-    SIZE reach{};
+    SIZE reach {};
     GetTextExtentPoint32(m_dc, "\x83\x8A\x81\x5B\x83\x60", 6, &reach);  // リーチ
     EXPECT_EQ(reach.cx, 3 * FontInstanceOf(m_font).EmPixels());
     DeleteObject(own);
@@ -288,7 +297,7 @@ TEST_F(TextSurface, NarrowedGlyphsAreKeptApartFromTheFacesOwn)
 TEST_F(TextSurface, GuiFaceKeepsItsProportionalWidths)
 {
     Open(200, 60, 90, "MS UI Gothic");
-    SIZE narrow{}, wide{};
+    SIZE narrow {}, wide {};
     GetTextExtentPoint32(m_dc, "i", 1, &narrow);
     GetTextExtentPoint32(m_dc, "W", 1, &wide);
     EXPECT_LT(narrow.cx, wide.cx);
@@ -297,7 +306,7 @@ TEST_F(TextSurface, GuiFaceKeepsItsProportionalWidths)
 TEST_F(TextSurface, ClippedToTheRectangleUnlessNoClip)
 {
     Open(200, 120, 300, "Arial");
-    const RECT box{40, 40, 70, 60};
+    const RECT box {40, 40, 70, 60};
     RECT rect = box;
     DrawText(m_dc, "WWWW", -1, &rect, DT_LEFT);
     RECT ink = Changed(kWhite);
@@ -330,11 +339,11 @@ TEST_F(TextSurface, PrefixUnderlinesTheMnemonic)
     Open(200, 80, 200, "Arial");
     auto ink = [this](const char* text, UINT format) {
         m_surface->Fill(kWhite);
-        RECT rect{10, 10, 190, 70};
+        RECT rect {10, 10, 190, 70};
         DrawText(m_dc, text, -1, &rect, format);
         return Changed(kWhite);
     };
-    TEXTMETRIC tm{};
+    TEXTMETRIC tm {};
     GetTextMetrics(m_dc, &tm);
     const RECT plain = ink("W", 0);
     const RECT marked = ink("&W", 0);
@@ -347,28 +356,28 @@ TEST_F(TextSurface, PrefixUnderlinesTheMnemonic)
 TEST_F(TextSurface, MeasuringLinesAndBadBytes)
 {
     Open(300, 200, 200, "Arial");
-    TEXTMETRIC tm{};
+    TEXTMETRIC tm {};
     ASSERT_TRUE(GetTextMetrics(m_dc, &tm));
 
     const char* title = "Orvel BINGO\r\n- Bridal Edition -\r\n2005/2/19";
-    RECT rect{10, 20, 10, 20};
+    RECT rect {10, 20, 10, 20};
     int height = DrawText(m_dc, title, -1, &rect, DT_CENTER | DT_CALCRECT);
     EXPECT_EQ(height, 3 * tm.tmHeight);
     EXPECT_EQ(rect.bottom - rect.top, 3 * tm.tmHeight);
-    SIZE widest{};
+    SIZE widest {};
     GetTextExtentPoint32(m_dc, "- Bridal Edition -", -1, &widest);
     EXPECT_EQ(rect.right - rect.left, widest.cx);
     EXPECT_TRUE(Empty(Changed(kWhite))) << "measuring draws nothing";
 
     // The length counts bytes; -1 reads to the terminator.
-    SIZE two{}, all{};
+    SIZE two {}, all {};
     GetTextExtentPoint32(m_dc, "42abc", 2, &two);
     GetTextExtentPoint32(m_dc, "42", -1, &all);
     EXPECT_EQ(two.cx, all.cx);
 
     // Bytes that are no character draw as U+FFFD instead of failing or reading on.
     for (const char* bad : {"\x81", "\xA0", "A\x81\x20"}) {
-        SIZE size{};
+        SIZE size {};
         EXPECT_TRUE(GetTextExtentPoint32(m_dc, bad, -1, &size));
         EXPECT_GT(size.cx, 0) << "U+FFFD has width";
         m_surface->Fill(kWhite);

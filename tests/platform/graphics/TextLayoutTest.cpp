@@ -1,7 +1,7 @@
 // Line breaking and word wrap, over a fixed advance: Latin characters and digits 10 pixels,
 // Japanese 20, control characters nothing.
-#include "platform/api/Gdi.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/api/Gdi.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +83,8 @@ TEST(TextLayout, PrefixesAreRemoved)
         std::size_t underlined;
     };
     const std::size_t none = std::u32string::npos;
-    for (const Case& c : {Case{U"&Start", U"Start", 0}, Case{U"A&&B", U"A&B", none}, Case{U"end&", U"end", none},
-             Case{U"a&&&b", U"a&b", 2}, Case{U"", U"", none}}) {
+    for (const Case& c : {Case {U"&Start", U"Start", 0}, Case {U"A&&B", U"A&B", none}, Case {U"end&", U"end", none},
+             Case {U"a&&&b", U"a&b", 2}, Case {U"", U"", none}}) {
         std::size_t underlined = 7;
         EXPECT_EQ(plat::gfx::StripPrefixes(c.text, &underlined), c.shown);
         EXPECT_EQ(underlined, c.underlined);

@@ -57,15 +57,15 @@ TEST(HeadlessBackendTest, TimedInputArrivesInsideSleepAtItsTimeAndInOrder)
         backend.PostInputAt(start + 250, KeyDown('E'));
         backend.PostInput(KeyDown('N'));  // for the next wait, not for a sleep
         backend.Sleep(300, log);
-        EXPECT_EQ(log.got, (Got{{start + 100, 'A'}, {start + 150, 'B'}, {start + 150, 'C'}, {start + 250, 'E'}}));
+        EXPECT_EQ(log.got, (Got {{start + 100, 'A'}, {start + 150, 'B'}, {start + 150, 'C'}, {start + 250, 'E'}}));
         EXPECT_EQ(backend.Now(), start + 300);
         log.got.clear();
         EXPECT_TRUE(backend.WaitForInput(log));
-        EXPECT_EQ(log.got, (Got{{start + 300, 'N'}}));
+        EXPECT_EQ(log.got, (Got {{start + 300, 'N'}}));
         log.got.clear();
         // Waiting with only a timed item pending lets time run on to it.
         EXPECT_TRUE(backend.WaitForInput(log));
-        EXPECT_EQ(log.got, (Got{{start + 400, 'D'}}));
+        EXPECT_EQ(log.got, (Got {{start + 400, 'D'}}));
         EXPECT_FALSE(backend.WaitForInput(log)) << "nothing more will come";
     }
 }
@@ -92,7 +92,7 @@ TEST(HeadlessBackendTest, IdleHandlerFeedsInputAndEndsTheSession)
     EXPECT_TRUE(log.got.empty());
     EXPECT_EQ(backend.Now(), 40u);
     EXPECT_TRUE(backend.WaitForInput(log));
-    EXPECT_EQ(log.got, (std::vector<std::pair<std::uint32_t, UINT>>{{40, 'X'}}));
+    EXPECT_EQ(log.got, (std::vector<std::pair<std::uint32_t, UINT>> {{40, 'X'}}));
     EXPECT_FALSE(backend.WaitForInput(log));
     EXPECT_EQ(calls, 3);
 }
@@ -112,7 +112,9 @@ TEST(HeadlessBackendTest, PresentCopiesOnlyTheDirtyRectanglesAndCapturesThem)
     EXPECT_EQ(backend.PixelAt(id, 0, 0), 0u) << "outside the dirty area: never presented";
     EXPECT_EQ(backend.PixelAt(id, 4, 0), std::nullopt);
 
-    const std::string path = (std::filesystem::temp_directory_path() / ("headless_capture_" + std::to_string(::getpid()) + ".png")).string();
+    const std::string path
+        = (std::filesystem::temp_directory_path() / ("headless_capture_" + std::to_string(::getpid()) + ".png"))
+              .string();
     ASSERT_TRUE(backend.CapturePng(id, path));
     auto read = plat::gfx::ReadPng(path);
     ASSERT_TRUE(read.has_value());

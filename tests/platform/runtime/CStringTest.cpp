@@ -19,7 +19,11 @@ TEST(CString, ConstructionKeepsEveryByte)
     EXPECT_NE(embedded, CString("a"));
 
     // Lengths are bytes: "残り" is four.
-    EXPECT_EQ(CString("\x8E" "c" "\x82\xE8").GetLength(), 4);
+    EXPECT_EQ(CString("\x8E"
+                      "c"
+                      "\x82\xE8")
+                  .GetLength(),
+        4);
 
     CString source("xyz");
     CString moved(std::move(source));
@@ -60,8 +64,8 @@ TEST(CString, ComparisonIsBytewiseUnsigned)
         int sign;
     };
     const Case cases[] = {
-        {"abc", "abc", 0}, {"abc", "abd", -1}, {"abd", "abc", 1},
-        {"ab", "abc", -1}, {"", "", 0},        {"\x81", "a", 1},  // lead bytes sort above ASCII
+        {"abc", "abc", 0}, {"abc", "abd", -1}, {"abd", "abc", 1}, {"ab", "abc", -1}, {"", "", 0},
+        {"\x81", "a", 1},  // lead bytes sort above ASCII
     };
     for (const Case& c : cases) {
         const CString a(c.a);

@@ -1,5 +1,5 @@
-#include "platform/api/Kernel.h"
 #include "platform/runtime/Clock.h"
+#include "platform/api/Kernel.h"
 
 #include <gtest/gtest.h>
 

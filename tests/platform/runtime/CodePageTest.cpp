@@ -21,8 +21,18 @@ struct Text {
 
 // Every Japanese text of the program.
 const Text kProgramTexts[] = {
-    {"\x8E" "c" "\x82\xE8" "75" "\x96\x87", u8"残り75枚"},
-    {"\x8E" "c" "\x82\xE8" "%2d" "\x96\x87", u8"残り%2d枚"},
+    {"\x8E"
+     "c"
+     "\x82\xE8"
+     "75"
+     "\x96\x87",
+        u8"残り75枚"},
+    {"\x8E"
+     "c"
+     "\x82\xE8"
+     "%2d"
+     "\x96\x87",
+        u8"残り%2d枚"},
     {"\x83\x8A\x81\x5B\x83\x60", u8"リーチ"},
     {"\x83\x72\x83\x93\x83\x53", u8"ビンゴ"},
     {"\x8E\xBF\x96\xE2", u8"質問"},
@@ -62,10 +72,14 @@ TEST(CodePage, BrokenBytesBecomeReplacementAndConversionGoesOn)
     };
     const Case cases[] = {
         {"", U""},
-        {"a\x81", U"a\uFFFD"},                     // lead byte cut off at the end
-        {"\x83", U"\uFFFD"},                       // nothing but a lead byte
-        {"\x81\x20" "b", U"\uFFFD b"},             // bad trail: the trail byte is kept
-        {"\xA0" "x\xFD\xFE\xFF", U"\uFFFDx\uFFFD\uFFFD\uFFFD"},  // bytes that are no character
+        {"a\x81", U"a\uFFFD"},  // lead byte cut off at the end
+        {"\x83", U"\uFFFD"},  // nothing but a lead byte
+        {"\x81\x20"
+         "b",
+            U"\uFFFD b"},  // bad trail: the trail byte is kept
+        {"\xA0"
+         "x\xFD\xFE\xFF",
+            U"\uFFFDx\uFFFD\uFFFD\uFFFD"},  // bytes that are no character
         {std::string("\x83\x8A\0\x83\x60", 5), std::u32string(U"\u30EA\0\u30C1", 3)},
         {"\x80\x83\x8A", U"\uFFFD\u30EA"},
     };
@@ -82,7 +96,7 @@ TEST(CodePage, EveryByteAndPairConverts)
         const std::string one(1, static_cast<char>(a));
         EXPECT_EQ(plat::Cp932ToUnicode(one).size(), 1u) << a;
         for (int b = 0; b < 256; ++b) {
-            const std::string two{static_cast<char>(a), static_cast<char>(b)};
+            const std::string two {static_cast<char>(a), static_cast<char>(b)};
             const std::u32string u = plat::Cp932ToUnicode(two);
             ASSERT_GE(u.size(), 1u);
             ASSERT_LE(u.size(), 2u);
@@ -97,12 +111,13 @@ TEST(CodePage, Utf8ThatDoesNotMapBecomesQuestionMark)
         std::string cp932;
     };
     const Case cases[] = {
-        {Utf8(u8"a😀b"), "a?b"},        // no such character in the code page
-        {Utf8(u8"é"), "?"},
-        {"\xC3", "?"},                  // cut off
-        {"\xC0\xAF" "z", "??z"},        // overlong
-        {"\xED\xA0\x80", "???"},        // a surrogate
-        {Utf8(u8"ｱ"), "\xB1"},          // half-width katakana is one byte
+        {Utf8(u8"a😀b"), "a?b"},  // no such character in the code page
+        {Utf8(u8"é"), "?"}, {"\xC3", "?"},  // cut off
+        {"\xC0\xAF"
+         "z",
+            "??z"},  // overlong
+        {"\xED\xA0\x80", "???"},  // a surrogate
+        {Utf8(u8"ｱ"), "\xB1"},  // half-width katakana is one byte
     };
     for (const Case& c : cases)
         EXPECT_EQ(plat::Utf8ToCp932(c.utf8), c.cp932);
@@ -123,8 +138,7 @@ TEST(CodePageDeathTest, WithoutAConverterTheReasonIsGivenAndTextsBecomeReplaceme
             setenv("GCONV_PATH", gconv.c_str(), 1);
             const std::optional<std::string> why = plat::CodePageUnavailable();
             const bool ok = why && why->find("CP932") != std::string::npos
-                && plat::Cp932ToUnicode("a\x82\xA0") == U"\uFFFD\uFFFD\uFFFD"
-                && plat::Utf8ToCp932("ab") == "??";
+                && plat::Cp932ToUnicode("a\x82\xA0") == U"\uFFFD\uFFFD\uFFFD" && plat::Utf8ToCp932("ab") == "??";
             std::fprintf(stderr, "%s\n", why ? why->c_str() : "converter opened");
             std::_Exit(ok ? 0 : 1);
         },

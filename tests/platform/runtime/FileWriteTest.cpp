@@ -71,7 +71,7 @@ TEST_F(FileWriteTest, WritesNewFilesAndReplacesOldOnesKeepingTheirPermissions)
     EXPECT_FALSE(WriteWholeFile(link, Bytes("through the link")));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Read(path), "through the link");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"a.png", "link.png"}));
+    EXPECT_EQ(Names(), (std::vector<std::string> {"a.png", "link.png"}));
 }
 
 TEST_F(FileWriteTest, FailuresGiveTheReasonAndLeaveThePathAsItWas)
@@ -85,7 +85,7 @@ TEST_F(FileWriteTest, FailuresGiveTheReasonAndLeaveThePathAsItWas)
     // A disk that fills part way: a file size limit below what is written, with the signal
     // it would send ignored (so the write says EFBIG instead).
     const std::vector<std::uint8_t> big(64 * 1024, 0x42);
-    rlimit saved{};
+    rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
@@ -98,7 +98,7 @@ TEST_F(FileWriteTest, FailuresGiveTheReasonAndLeaveThePathAsItWas)
     EXPECT_EQ(overKept, std::errc::file_too_large);
     EXPECT_EQ(overNew, std::errc::file_too_large);
     EXPECT_EQ(Read(kept), "good") << "the old file is untouched";
-    EXPECT_EQ(Names(), std::vector<std::string>{"kept.png"}) << "no new file, no temporary file";
+    EXPECT_EQ(Names(), std::vector<std::string> {"kept.png"}) << "no new file, no temporary file";
 }
 
 // Devices are written where they are: a rename over one would replace the device itself.

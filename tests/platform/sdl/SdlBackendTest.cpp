@@ -15,6 +15,7 @@
 
 namespace {
 
+using bingo::test::Screenshot;
 using plat::display::DisplayBackend;
 using plat::display::InputEvent;
 using plat::display::InputKind;
@@ -23,7 +24,6 @@ using plat::display::MouseButton;
 using plat::display::PixelView;
 using plat::display::WindowDesc;
 using plat::display::WindowId;
-using bingo::test::Screenshot;
 
 constexpr std::uint32_t kRootColour = 0x000000;  // Xvfb -br
 
@@ -43,8 +43,9 @@ public:
 
 // Pixels a test presents: one colour, or a pattern whose every pixel tells where it is.
 struct Canvas {
-    Canvas(int w, int h, std::uint32_t colour) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, colour) {}
-    PixelView View() const { return PixelView{pixels.data(), width, height, width}; }
+    Canvas(int w, int h, std::uint32_t colour)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, colour) { }
+    PixelView View() const { return PixelView {pixels.data(), width, height, width}; }
     std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     int width;
     int height;
@@ -80,7 +81,7 @@ protected:
     }
     void PresentAll(WindowId id, const Canvas& canvas)
     {
-        const RECT all{0, 0, canvas.width, canvas.height};
+        const RECT all {0, 0, canvas.width, canvas.height};
         m_backend->Present(id, canvas.View(), std::span(&all, 1));
     }
     // Lets the desktop's events be handled for a while of real time.
@@ -113,21 +114,21 @@ TEST_F(SdlBackendTest, WindowsShowPresentedPixelsAtTheirPositionWithTheirClientS
     Pump();
 
     const auto ga = bingo::test::x11::WindowGeometry(bingo::test::x11::NativeWindowOf(a));
-    EXPECT_EQ((std::vector{ga.x, ga.y, ga.width, ga.height}), (std::vector{0, 0, 120, 80}));
+    EXPECT_EQ((std::vector {ga.x, ga.y, ga.width, ga.height}), (std::vector {0, 0, 120, 80}));
     Screenshot shot = Screenshot::Take();
     ASSERT_TRUE(shot.Valid());
     struct Probe {
         int x, y;
         std::uint32_t colour;
     };
-    for (const Probe& p : {Probe{0, 0, 0xFF0000}, Probe{119, 79, 0xFF0000}, Probe{120, 0, kRootColour},
-                           Probe{0, 80, kRootColour}, Probe{300, 200, 0x00FF00}, Probe{363, 247, 0x00FF00},
-                           Probe{299, 200, kRootColour}, Probe{364, 247, kRootColour}})
+    for (const Probe& p : {Probe {0, 0, 0xFF0000}, Probe {119, 79, 0xFF0000}, Probe {120, 0, kRootColour},
+             Probe {0, 80, kRootColour}, Probe {300, 200, 0x00FF00}, Probe {363, 247, 0x00FF00},
+             Probe {299, 200, kRootColour}, Probe {364, 247, kRootColour}})
         EXPECT_EQ(shot.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
 
     // Only the dirty rectangle of a present reaches the screen.
     Canvas second(120, 80, 0x000000FF);
-    const RECT dirty{10, 10, 30, 30};
+    const RECT dirty {10, 10, 30, 30};
     m_backend->Present(a, second.View(), std::span(&dirty, 1));
     Pump(20);
     shot = Screenshot::Take();
@@ -162,7 +163,8 @@ TEST_F(SdlBackendTest, PixelsPresentedWhileHiddenAreThereTheMomentTheWindowShows
     const WindowId id = m_backend->CreateWindow(desc);
     PresentAll(id, Canvas(90, 60, 0x00336699));
     m_backend->ShowWindow(id, true);
-    const std::vector<std::uint32_t> shown = bingo::test::x11::WindowPixels(bingo::test::x11::NativeWindowOf(id), 90, 60);
+    const std::vector<std::uint32_t> shown
+        = bingo::test::x11::WindowPixels(bingo::test::x11::NativeWindowOf(id), 90, 60);
     ASSERT_EQ(shown.size(), 90u * 60u);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 0xFF336699u), 90 * 60);
 }
@@ -223,9 +225,8 @@ TEST_F(SdlBackendTest, KeysComeBackAsVirtualKeysToTheShownWindow)
         bool shift;
     };
     // F5 has no code in the window system and is not delivered.
-    const std::vector<Expected> expected = {{VK_ESCAPE, false}, {VK_RETURN, false}, {VK_SPACE, false},
-                                            {VK_SHIFT, true},   {VK_TAB, true},     {'A', false},
-                                            {VK_RETURN, false}};
+    const std::vector<Expected> expected = {{VK_ESCAPE, false}, {VK_RETURN, false}, {VK_SPACE, false}, {VK_SHIFT, true},
+        {VK_TAB, true}, {'A', false}, {VK_RETURN, false}};
     const auto downs = m_input.Of(InputKind::KeyDown);
     ASSERT_EQ(downs.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -322,10 +323,10 @@ TEST_F(SdlBackendTest, MovingFollowsThePointerUntilReleaseAndKeepsTheRelease)
     ASSERT_EQ(RunPumping({"xdotool", "mousemove", "10", "10", "mousedown", "1"}), 0);
     ASSERT_EQ(m_input.Of(InputKind::ButtonDown).size(), 1u);
 
-    const pid_t drag = bingo::test::SpawnCommand(
-        {"xdotool", "sleep", "0.2", "mousemove", "60", "40", "sleep", "0.1", "mousemove", "110", "60", "sleep", "0.1", "mouseup", "1"});
+    const pid_t drag = bingo::test::SpawnCommand({"xdotool", "sleep", "0.2", "mousemove", "60", "40", "sleep", "0.1",
+        "mousemove", "110", "60", "sleep", "0.1", "mouseup", "1"});
     ASSERT_GT(drag, 0);
-    m_backend->BeginMove(w, POINT{10, 10});
+    m_backend->BeginMove(w, POINT {10, 10});
     EXPECT_EQ(bingo::test::WaitCommand(drag), 0);
     Pump();
 

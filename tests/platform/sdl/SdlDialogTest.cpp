@@ -20,7 +20,7 @@ using bingo::test::x11::Xid;
 constexpr std::uint32_t kBackground = 0x2080C0;  // what the test dialog paints
 constexpr std::uint32_t kRoot = 0x000000;
 // Client pixels of the test dialog's controls (its template at 6 x 12 base units).
-constexpr int kClickX = 52, kClickY = 25;    // "Click": 15,15 75 x 21
+constexpr int kClickX = 52, kClickY = 25;  // "Click": 15,15 75 x 21
 constexpr int kNestedX = 52, kNestedY = 70;  // "Nested": 15,60 75 x 21
 constexpr int kWidth = 240, kHeight = 150;
 
@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_server->Running()) << s_server->Error();
-        m_program = std::make_unique<ChildProgram>(std::vector<std::string>{SDL_TEST_DIALOG_PATH});
+        m_program = std::make_unique<ChildProgram>(std::vector<std::string> {SDL_TEST_DIALOG_PATH});
         ASSERT_EQ(m_program->ReadLine(10000), "ready");
         m_main = WaitForWindows(1).front();
     }
@@ -43,7 +43,8 @@ protected:
         std::vector<Xid> found;
         for (int tries = 0; tries < 200 && found.size() != count; ++tries) {
             found.clear();
-            const auto r = RunCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(m_program->Pid())});
+            const auto r
+                = RunCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(m_program->Pid())});
             std::istringstream lines(r.out);
             for (Xid id = 0; lines >> id;)
                 found.push_back(id);
@@ -78,7 +79,7 @@ protected:
 TEST_F(SdlDialogTest, DialogSitsAtItsTemplatePlaceWithItsClientSizeShowingWhatWasDrawn)
 {
     const auto g = bingo::test::x11::WindowGeometry(m_main);
-    EXPECT_EQ((std::vector{g.x, g.y, g.width, g.height}), (std::vector{0, 0, kWidth, kHeight}));
+    EXPECT_EQ((std::vector {g.x, g.y, g.width, g.height}), (std::vector {0, 0, kWidth, kHeight}));
     const Screenshot shot = ShotWhen(kWidth - 1, kHeight - 1, kBackground);
     EXPECT_EQ(shot.At(0, 0), kBackground);
     EXPECT_EQ(shot.At(kWidth - 1, kHeight - 1), kBackground);
@@ -135,8 +136,8 @@ TEST_F(SdlDialogTest, NestedModalDialogDisablesItsOwnerAndGivesTheFocusBack)
 
 TEST(SdlDialogWithoutDisplay, SaysSoInOneLineAndExits1)
 {
-    const auto r = RunCommand({"sh", "-c",
-                               "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" SDL_TEST_DIALOG_PATH "' 2>&1"});
+    const auto r = RunCommand(
+        {"sh", "-c", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" SDL_TEST_DIALOG_PATH "' 2>&1"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_NE(r.out.find("cannot open a display"), std::string::npos) << r.out;

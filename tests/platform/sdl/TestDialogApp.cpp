@@ -21,19 +21,18 @@ constexpr DialogItemTemplate kMainItems[] = {
     {"BUTTON", "Click", kClickId, 10, 10, 50, 14, kChild | BS_PUSHBUTTON, 0},
     {"BUTTON", "Nested", kNestedButtonId, 10, 40, 50, 14, kChild | BS_PUSHBUTTON, 0},
 };
-constexpr DialogTemplate kMain{kDialogStyle, 0, 0, 0, 160, 100, "SdlTestMain", "MS UI Gothic", 9, 0, 0, 1,
-                               kMainItems};
+constexpr DialogTemplate kMain {kDialogStyle, 0, 0, 0, 160, 100, "SdlTestMain", "MS UI Gothic", 9, 0, 0, 1, kMainItems};
 constexpr DialogItemTemplate kNestedItems[] = {
     {"BUTTON", "OK", IDOK, 10, 10, 40, 14, kChild | BS_DEFPUSHBUTTON, 0},
 };
-constexpr DialogTemplate kNested{kDialogStyle, 0, 120, 0, 60, 40, "SdlTestNested", "MS UI Gothic", 9, 0, 0, 1,
-                                 kNestedItems};
+constexpr DialogTemplate kNested {
+    kDialogStyle, 0, 120, 0, 60, 40, "SdlTestNested", "MS UI Gothic", 9, 0, 0, 1, kNestedItems};
 
 const ResourceEntry kResources[] = {
     {RT_DIALOG, kMainId, &kMain, sizeof(DialogTemplate)},
     {RT_DIALOG, kNestedId, &kNested, sizeof(DialogTemplate)},
 };
-const ResourceRegistration kRegistration{kResources};
+const ResourceRegistration kRegistration {kResources};
 
 void Say(const char* line)
 {
@@ -43,12 +42,12 @@ void Say(const char* line)
 
 class CNestedDlg : public CDialog {
 public:
-    CNestedDlg() : CDialog(kNestedId) {}
+    CNestedDlg() : CDialog(kNestedId) { }
 };
 
 class CMainDlg : public CDialog {
 public:
-    CMainDlg() : CDialog(kMainId) {}
+    CMainDlg() : CDialog(kMainId) { }
 
 protected:
     BOOL OnInitDialog() override
@@ -76,9 +75,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
-    ON_WM_ERASEBKGND()
-    ON_BN_CLICKED(kClickId, OnClick)
-    ON_BN_CLICKED(kNestedButtonId, OnNested)
+ON_WM_ERASEBKGND()
+ON_BN_CLICKED(kClickId, OnClick)
+ON_BN_CLICKED(kNestedButtonId, OnNested)
 END_MESSAGE_MAP()
 
 class CTestDialogApp : public CWinApp {

@@ -16,7 +16,10 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
-DisplayPtr Open() { return DisplayPtr(XOpenDisplay(nullptr)); }
+DisplayPtr Open()
+{
+    return DisplayPtr(XOpenDisplay(nullptr));
+}
 
 }  // namespace
 
@@ -37,7 +40,7 @@ bool SendCloseRequest(Xid window)
     DisplayPtr d = Open();
     if (!d)
         return false;
-    XEvent event{};
+    XEvent event {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom(d.get(), "WM_PROTOCOLS", False);
@@ -55,7 +58,7 @@ PendingCloseRequest::PendingCloseRequest(Xid window)
     m_display = d;
     if (!d)
         return;
-    XEvent event{};
+    XEvent event {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
@@ -66,7 +69,10 @@ PendingCloseRequest::PendingCloseRequest(Xid window)
     XFlush(d);
 }
 
-PendingCloseRequest::~PendingCloseRequest() { Finish(); }
+PendingCloseRequest::~PendingCloseRequest()
+{
+    Finish();
+}
 
 void PendingCloseRequest::Finish()
 {
@@ -101,7 +107,7 @@ Geometry WindowGeometry(Xid window)
     DisplayPtr d = Open();
     if (!d)
         return g;
-    XWindowAttributes attributes{};
+    XWindowAttributes attributes {};
     if (!XGetWindowAttributes(d.get(), window, &attributes))
         return g;
     Window child = 0;

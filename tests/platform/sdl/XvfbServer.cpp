@@ -61,8 +61,14 @@ int g_screenWidth = XvfbServer::kWidth;
 int g_screenHeight = XvfbServer::kHeight;
 }  // namespace
 
-int XvfbServer::ScreenWidth() { return g_screenWidth; }
-int XvfbServer::ScreenHeight() { return g_screenHeight; }
+int XvfbServer::ScreenWidth()
+{
+    return g_screenWidth;
+}
+int XvfbServer::ScreenHeight()
+{
+    return g_screenHeight;
+}
 
 XvfbServer::XvfbServer(int width, int height)
 {
@@ -82,8 +88,7 @@ XvfbServer::XvfbServer(int width, int height)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, writeEnd, 3);
     std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0",
-                                      std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                      "-nolisten", "tcp", "-br", "-bs", "-noreset"};
+        std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-br", "-bs", "-noreset"};
     auto argv = Argv(args);
     if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
         m_pid = -1;
@@ -95,7 +100,7 @@ XvfbServer::XvfbServer(int width, int height)
         return;
     }
     std::string number;
-    pollfd p{fds[0], POLLIN, 0};
+    pollfd p {fds[0], POLLIN, 0};
     while (poll(&p, 1, 10000) > 0) {
         char c = 0;
         if (read(fds[0], &c, 1) != 1 || c == '\n')
@@ -113,7 +118,10 @@ XvfbServer::XvfbServer(int width, int height)
     unsetenv("SDL_VIDEODRIVER");
 }
 
-XvfbServer::~XvfbServer() { Stop(); }
+XvfbServer::~XvfbServer()
+{
+    Stop();
+}
 
 void XvfbServer::Stop()
 {
@@ -143,7 +151,10 @@ CommandResult RunCommand(const std::vector<std::string>& args)
     return result;
 }
 
-pid_t SpawnCommand(const std::vector<std::string>& args) { return Spawn(args, -1); }
+pid_t SpawnCommand(const std::vector<std::string>& args)
+{
+    return Spawn(args, -1);
+}
 
 int WaitCommand(pid_t pid)
 {
@@ -191,10 +202,11 @@ std::string ChildProgram::ReadLine(int timeoutMs)
             m_buffer.erase(0, nl + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (m_out < 0 || left.count() <= 0)
             return {};
-        pollfd p{m_out, POLLIN, 0};
+        pollfd p {m_out, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
             return {};
         char chunk[256];
@@ -235,7 +247,7 @@ std::uint32_t Screenshot::At(int x, int y) const
     if (x < 0 || y < 0 || x >= XvfbServer::ScreenWidth() || y >= XvfbServer::ScreenHeight() || !Valid())
         return 0xFFFFFFFFu;
     const std::size_t i = (static_cast<std::size_t>(y) * XvfbServer::ScreenWidth() + x) * 3;
-    return (std::uint32_t{m_rgb[i]} << 16) | (std::uint32_t{m_rgb[i + 1]} << 8) | m_rgb[i + 2];
+    return (std::uint32_t {m_rgb[i]} << 16) | (std::uint32_t {m_rgb[i + 1]} << 8) | m_rgb[i + 2];
 }
 
 }  // namespace bingo::test

@@ -69,7 +69,7 @@ TEST_F(ActivationTest, ActivatingTheOwnerOfAModalPopupActivatesThePopup)
         EXPECT_EQ(GetActiveWindow(), inner.dialog);
         // The desktop hands its focus to the owner (its title bar clicked, Alt+Tab, a restore).
         Backend().Focus(id(outer.dialog));
-        Backend().PostInput(InputEvent{.kind = InputKind::Activate, .window = id(outer.dialog)});
+        Backend().PostInput(InputEvent {.kind = InputKind::Activate, .window = id(outer.dialog)});
     });
     Then([&] {
         EXPECT_EQ(Backend().FocusedWindow(), id(inner.dialog));
@@ -152,7 +152,7 @@ TEST_F(ActivationTest, WindowSlotsOverEveryIndex)
         struct Case {
             int index;
             bool onDialogOnly;  // the dialog's own slots
-            bool pointerOnly;   // holds a procedure: not through the 32-bit forms
+            bool pointerOnly;  // holds a procedure: not through the 32-bit forms
         };
         const Case cases[] = {
             {GWL_STYLE, false, false},

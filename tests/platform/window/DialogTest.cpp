@@ -21,22 +21,23 @@ protected:
 };
 
 constexpr UINT IDD_BIG = 310;
-constexpr std::array<DialogItemTemplate, 1> kBigItems{{
+constexpr std::array<DialogItemTemplate, 1> kBigItems {{
     {"BUTTON", "7", 1006, 7, 97, 24, 24, kButton, 0},
 }};
-constexpr DialogTemplate kBigDialog{kDialogStyle, WS_EX_APPWINDOW, 0, 0, 363, 296, "Big", kFace, 9, 0, 0, 1, kBigItems};
+constexpr DialogTemplate kBigDialog {
+    kDialogStyle, WS_EX_APPWINDOW, 0, 0, 363, 296, "Big", kFace, 9, 0, 0, 1, kBigItems};
 
 TEST_F(DialogTest, DialogUnitsBecomePixelsThroughTheTemplateFontsBaseUnits)
 {
     AddDialog(IDD_BIG, kBigDialog);
     DialogScript script;
-    RECT client{}, item{};
+    RECT client {}, item {};
     script.onInit = [&](HWND h) {
         GetClientRect(h, &client);
         GetWindowRect(GetDlgItem(h, 1006), &item);
-        POINT origin{0, 0};
+        POINT origin {0, 0};
         ClientToScreen(h, &origin);
-        item = RECT{item.left - origin.x, item.top - origin.y, item.right - origin.x, item.bottom - origin.y};
+        item = RECT {item.left - origin.x, item.top - origin.y, item.right - origin.x, item.bottom - origin.y};
         EndDialog(h, 7);
     };
     EXPECT_EQ(RunScripted(IDD_BIG, script), 7);
@@ -80,7 +81,7 @@ TEST_F(DialogTest, NestedModalDisablesTheOwnerDropsItsInputAndReturnsTheResult)
     Then([&] {
         ownerEnabledDuring = IsWindowEnabled(outer.dialog) != FALSE;
         ClickControl(outer.dialog, IDC_THIRD);  // the owner is disabled: dropped
-        Key(VK_ESCAPE);                          // reaches the popup, which does not end on it
+        Key(VK_ESCAPE);  // reaches the popup, which does not end on it
     });
     Then([&] { ClickControl(innerWindow, IDC_LABEL); });
     Then([&] { Key(VK_ESCAPE); });

@@ -24,15 +24,33 @@ TEST_F(KeysTest, TabAndShiftTabSkipDisabledControls)
     DialogScript script;
     std::vector<int> seen;
     auto note = [&] { seen.push_back(FocusId()); };
-    Then([&] { note(); Key(VK_TAB); });
-    Then([&] { note(); Key(VK_TAB); });
-    Then([&] { note(); Key(VK_TAB); });
-    Then([&] { note(); Key(VK_TAB, true); });
-    Then([&] { note(); Key(VK_TAB, true); });
-    Then([&] { note(); Key(VK_ESCAPE); });
+    Then([&] {
+        note();
+        Key(VK_TAB);
+    });
+    Then([&] {
+        note();
+        Key(VK_TAB);
+    });
+    Then([&] {
+        note();
+        Key(VK_TAB);
+    });
+    Then([&] {
+        note();
+        Key(VK_TAB, true);
+    });
+    Then([&] {
+        note();
+        Key(VK_TAB, true);
+    });
+    Then([&] {
+        note();
+        Key(VK_ESCAPE);
+    });
     RunScripted(IDD_KEYS, script);
     // Second is disabled and the label is no tab stop.
-    EXPECT_EQ(seen, (std::vector<int>{IDC_FIRST, IDC_THIRD, IDOK, IDC_FIRST, IDOK, IDC_THIRD}));
+    EXPECT_EQ(seen, (std::vector<int> {IDC_FIRST, IDC_THIRD, IDOK, IDC_FIRST, IDOK, IDC_THIRD}));
 }
 
 TEST_F(KeysTest, SpaceClicksOnceHoweverLongItIsHeld)
@@ -53,8 +71,8 @@ TEST_F(KeysTest, EnterSendsTheDefaultButtonsCommandOrIdOk)
         bool disableDefault;
         int expected;  // 0: nothing
     };
-    for (const Case& c : {Case{IDD_KEYS, false, IDC_THIRD}, Case{IDD_NODEFAULT, false, IDOK},
-             Case{IDD_KEYS, true, 0}}) {
+    for (const Case& c :
+        {Case {IDD_KEYS, false, IDC_THIRD}, Case {IDD_NODEFAULT, false, IDOK}, Case {IDD_KEYS, true, 0}}) {
         DialogScript script;
         script.onInit = [&](HWND h) {
             if (c.disableDefault)
@@ -92,7 +110,7 @@ TEST_F(KeysTest, FocusReturnsToAButtonDisabledAcrossAModalPopup)
     };
     Then([&] { Key(VK_SPACE); });
     Then([&] { Key(VK_RETURN); });  // closes the popup (IDOK)
-    Then([&] { Key(VK_SPACE); });   // the focus is back: a second run
+    Then([&] { Key(VK_SPACE); });  // the focus is back: a second run
     Then([&] { Key(VK_RETURN); });
     Then([&] { Key(VK_ESCAPE); });
     RunScripted(IDD_KEYS, outer);

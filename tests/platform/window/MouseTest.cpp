@@ -8,8 +8,8 @@
 namespace bingo::test {
 namespace {
 
-using plat::headless::HeadlessBackend;
 using plat::display::InputKind;
+using plat::headless::HeadlessBackend;
 using plat::window::ButtonBehaviour;
 
 enum class Ev { DownIn, DownOut, MoveIn, MoveOut, UpIn, UpOut, SpaceDown, SpaceRepeat, SpaceUp, Cancel };
@@ -44,16 +44,36 @@ TEST(ButtonBehaviourTable, ClicksOnlyWhenAPressEndsInside)
         for (Ev e : c.events) {
             ButtonBehaviour::Effect effect;
             switch (e) {
-            case Ev::DownIn: effect = b.MouseDown(true); break;
-            case Ev::DownOut: effect = b.MouseDown(false); break;
-            case Ev::MoveIn: effect = b.MouseMove(true); break;
-            case Ev::MoveOut: effect = b.MouseMove(false); break;
-            case Ev::UpIn: effect = b.MouseUp(true); break;
-            case Ev::UpOut: effect = b.MouseUp(false); break;
-            case Ev::SpaceDown: effect = b.SpaceDown(false); break;
-            case Ev::SpaceRepeat: effect = b.SpaceDown(true); break;
-            case Ev::SpaceUp: effect = b.SpaceUp(); break;
-            case Ev::Cancel: effect = b.Cancel(); break;
+            case Ev::DownIn:
+                effect = b.MouseDown(true);
+                break;
+            case Ev::DownOut:
+                effect = b.MouseDown(false);
+                break;
+            case Ev::MoveIn:
+                effect = b.MouseMove(true);
+                break;
+            case Ev::MoveOut:
+                effect = b.MouseMove(false);
+                break;
+            case Ev::UpIn:
+                effect = b.MouseUp(true);
+                break;
+            case Ev::UpOut:
+                effect = b.MouseUp(false);
+                break;
+            case Ev::SpaceDown:
+                effect = b.SpaceDown(false);
+                break;
+            case Ev::SpaceRepeat:
+                effect = b.SpaceDown(true);
+                break;
+            case Ev::SpaceUp:
+                effect = b.SpaceUp();
+                break;
+            case Ev::Cancel:
+                effect = b.Cancel();
+                break;
             }
             clicks += effect.click;
         }
@@ -78,10 +98,10 @@ protected:
 TEST_F(MouseTest, DraggingOutOfAButtonCancelsAndBackInClicks)
 {
     DialogScript script;
-    POINT in{}, out{};
+    POINT in {}, out {};
     Then([&] {
         in = CentreOf(script.dialog, IDC_FIRST);
-        out = POINT{in.x, in.y + 60};
+        out = POINT {in.x, in.y + 60};
         Mouse(script.dialog, InputKind::ButtonDown, in);
         Mouse(script.dialog, InputKind::MouseMove, out);
         Mouse(script.dialog, InputKind::ButtonUp, out);
@@ -103,7 +123,7 @@ TEST_F(MouseTest, ClicksOnDisabledControlsAndPlainLabelsReachTheDialog)
 {
     for (int id : {IDC_SECOND, IDC_LABEL}) {
         DialogScript script;
-        POINT centre{};
+        POINT centre {};
         Then([&] {
             centre = CentreOf(script.dialog, id);
             ClickControl(script.dialog, id);

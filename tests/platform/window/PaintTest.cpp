@@ -30,10 +30,10 @@ bool StripedBackground(HWND h, UINT m, WPARAM w, LPARAM, INT_PTR* result)
 {
     if (m != WM_ERASEBKGND)
         return false;
-    RECT client{};
+    RECT client {};
     GetClientRect(h, &client);
     for (int y = 0; y < client.bottom; ++y)
-        plat::gfx::FillSolid(reinterpret_cast<HDC>(w), RECT{0, y, client.right, y + 1}, Stripe(y));
+        plat::gfx::FillSolid(reinterpret_cast<HDC>(w), RECT {0, y, client.right, y + 1}, Stripe(y));
     SetWindowLongPtr(h, DWLP_MSGRESULT, TRUE);
     *result = TRUE;
     return true;
@@ -41,11 +41,11 @@ bool StripedBackground(HWND h, UINT m, WPARAM w, LPARAM, INT_PTR* result)
 
 RECT ControlRectInClient(HWND dialog, int id)
 {
-    RECT r{};
+    RECT r {};
     GetWindowRect(GetDlgItem(dialog, id), &r);
-    POINT origin{0, 0};
+    POINT origin {0, 0};
     ClientToScreen(dialog, &origin);
-    return RECT{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+    return RECT {r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
 }
 
 class PaintTest : public HeadlessHarness {
@@ -87,7 +87,8 @@ TEST_F(PaintTest, ATransparentLabelShowsTheDialogsBackgroundBetweenItsGlyphs)
                     const COLORREF s = Stripe(y);
                     if (c == s)
                         (s == kWhite ? white : grey)++;
-                    else if (GetRValue(c) < GetRValue(s) && GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c))
+                    else if (GetRValue(c) < GetRValue(s) && GetRValue(c) == GetGValue(c)
+                        && GetGValue(c) == GetBValue(c))
                         ink++;
                     else
                         other++;
@@ -110,7 +111,7 @@ TEST_F(PaintTest, AButtonsNewTextIsOnScreenDuringTheSleepThatFollows)
 {
     DialogScript script;
     std::vector<COLORREF> before, during, after;
-    RECT third{};
+    RECT third {};
     script.onMessage = StripedBackground;
     script.onCommand = [&](HWND h, int id) {
         if (id != IDC_FIRST)
@@ -177,14 +178,15 @@ TEST_F(PaintTest, TheManifestDecidesTheThemedLook)
 {
     static constexpr char kThemed[] = "<dependentAssembly><assemblyIdentity type=\"win32\" "
                                       "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"/>";
-    static constexpr char kOld[] = "<assemblyIdentity name=\"Microsoft.Windows.Common-Controls\" version=\"5.82.0.0\"/>";
+    static constexpr char kOld[]
+        = "<assemblyIdentity name=\"Microsoft.Windows.Common-Controls\" version=\"5.82.0.0\"/>";
     struct Case {
         const char* manifest;
         bool themed;
     };
-    for (const Case& c : {Case{kThemed, true}, Case{kOld, false}, Case{"", false}}) {
-        ResourceEntry entry{RT_MANIFEST, 1, c.manifest, std::char_traits<char>::length(c.manifest)};
-        std::array<ResourceEntry, 1> table{entry};
+    for (const Case& c : {Case {kThemed, true}, Case {kOld, false}, Case {"", false}}) {
+        ResourceEntry entry {RT_MANIFEST, 1, c.manifest, std::char_traits<char>::length(c.manifest)};
+        std::array<ResourceEntry, 1> table {entry};
         RegisterResources(table);
         plat::window::ForceThemedControls(std::nullopt);
         EXPECT_EQ(plat::window::ThemedControls(), c.themed) << c.manifest;
@@ -199,7 +201,7 @@ TEST_F(PaintTest, EveryButtonLookIsDistinctAndALitButtonStandsOut)
         DialogScript script;
         std::vector<std::vector<COLORREF>> looks;
         script.onMessage = StripedBackground;
-        RECT r{};
+        RECT r {};
         Then([&] {
             HWND b = GetDlgItem(script.dialog, IDC_FIRST);
             r = ControlRectInClient(script.dialog, IDC_FIRST);
@@ -286,9 +288,9 @@ TEST_F(PaintTest, TraceReportsVisibleChangesOnlyOnceTheDialogExists)
     RunScripted(IDD_KEYS, script);
     plat::window::SetTraceObserver(nullptr);
     DeleteObject(font);
-    EXPECT_EQ(recorder.lines, (std::vector<std::string>{"create Keys", "font 100 Arial 200", "show Keys",
-                                  "visible 200 off", "visible 200 on", "text 200 New", "enable 100 off",
-                                  "destroy Keys"}));
+    EXPECT_EQ(recorder.lines,
+        (std::vector<std::string> {"create Keys", "font 100 Arial 200", "show Keys", "visible 200 off",
+            "visible 200 on", "text 200 New", "enable 100 off", "destroy Keys"}));
 }
 
 }  // namespace

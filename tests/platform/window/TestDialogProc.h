@@ -11,7 +11,7 @@ namespace bingo::test {
 struct DialogScript {
     HWND dialog = nullptr;
     std::vector<std::pair<int, int>> commands;  // (ID, notification) in arrival order
-    std::vector<POINT> clicks;                  // WM_LBUTTONDOWN points that reached the dialog
+    std::vector<POINT> clicks;  // WM_LBUTTONDOWN points that reached the dialog
     std::function<void(HWND)> onInit;
     // Return true when handled; unhandled IDOK and IDCANCEL end the dialog with their ID.
     std::function<bool(HWND, int)> onCommand;
@@ -46,7 +46,7 @@ inline INT_PTR ScriptedDialogProc(HWND h, UINT m, WPARAM w, LPARAM l)
             return result;
     }
     if (m == WM_LBUTTONDOWN)
-        s->clicks.push_back(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+        s->clicks.push_back(POINT {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
     if (m == WM_COMMAND) {
         const int id = LOWORD(w);
         s->commands.emplace_back(id, HIWORD(w));
@@ -61,8 +61,8 @@ inline INT_PTR ScriptedDialogProc(HWND h, UINT m, WPARAM w, LPARAM l)
 
 inline INT_PTR RunScripted(UINT templateId, DialogScript& script, HWND owner = nullptr)
 {
-    return DialogBoxParam(nullptr, MAKEINTRESOURCE(templateId), owner, &ScriptedDialogProc,
-        reinterpret_cast<LPARAM>(&script));
+    return DialogBoxParam(
+        nullptr, MAKEINTRESOURCE(templateId), owner, &ScriptedDialogProc, reinterpret_cast<LPARAM>(&script));
 }
 
 }  // namespace bingo::test

@@ -61,7 +61,8 @@ TEST_F(RunnerProgram, BadOptionsGiveTheUsageAndStatusTwo)
         SCOPED_TRACE(args);
         const Outcome out = Run("key Escape\n", args);
         EXPECT_EQ(out.status, 2);
-        EXPECT_NE(out.err.find("usage: bingo-headless [--tick N] [--dpi N] [--script FILE] [--trace FILE]"), std::string::npos)
+        EXPECT_NE(out.err.find("usage: bingo-headless [--tick N] [--dpi N] [--script FILE] [--trace FILE]"),
+            std::string::npos)
             << out.err;
     }
 }
@@ -136,7 +137,7 @@ TEST_F(RunnerProgram, IoFailuresAreOneLineWithThePathAndTheReasonAndStatusOne)
         for (const auto& entry : fs::directory_iterator(m_dir))
             if (entry.path().extension() != ".txt" && entry.path().filename() != "t.jsonl")
                 left.push_back(entry.path().filename().string());
-        EXPECT_EQ(left, std::vector<std::string>{}) << c.command;
+        EXPECT_EQ(left, std::vector<std::string> {}) << c.command;
     }
 }
 
@@ -148,8 +149,9 @@ TEST_F(RunnerProgram, ABadWordIsQuotedCutAndEscaped)
     word += std::string(10 << 20, 'x');
     const Outcome out = Run(word + "\n");
     EXPECT_EQ(out.status, 2);
-    EXPECT_EQ(out.err, "script:1: unknown action '\\x1B[2J\\xE6\\x97\\xA5" + std::string(33, 'x') + "'... (" +
-                           std::to_string(word.size()) + " bytes)\n");
+    EXPECT_EQ(out.err,
+        "script:1: unknown action '\\x1B[2J\\xE6\\x97\\xA5" + std::string(33, 'x') + "'... ("
+            + std::to_string(word.size()) + " bytes)\n");
 }
 
 }  // namespace

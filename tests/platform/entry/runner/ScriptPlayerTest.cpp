@@ -26,7 +26,7 @@ const DialogItemTemplate ITEMS[] = {
     {"BUTTON", "fast", ID_FAST, 10, 10, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0},
     {"BUTTON", "slow", ID_SLOW, 70, 10, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0},
 };
-const DialogTemplate DIALOG{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_MODALFRAME, 0, 0, 0, 140, 40,
+const DialogTemplate DIALOG {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_MODALFRAME, 0, 0, 0, 140, 40,
     "player", "MS UI Gothic", 9, 0, 0, 0, ITEMS};
 
 struct Handled {
@@ -77,14 +77,15 @@ protected:
     {
         ParsedScript script = ParseScript(text);
         EXPECT_FALSE(script.error) << (script.error ? FormatScriptError(*script.error) : "");
-        ScriptPlayer player(m_backend, std::move(script.lines), [this](const ScriptError& e) { m_errors.push_back(e); });
+        ScriptPlayer player(
+            m_backend, std::move(script.lines), [this](const ScriptError& e) { m_errors.push_back(e); });
         player.Start();
         const INT_PTR result = DialogBoxIndirectParam(nullptr, &DIALOG, nullptr, DialogProc, 0);
         m_finished = player.Finished();
         return result;
     }
 
-    headless::HeadlessBackend m_backend{START};
+    headless::HeadlessBackend m_backend {START};
     std::vector<ScriptError> m_errors;
     bool m_finished = false;
 };
@@ -162,14 +163,14 @@ TEST_F(ScriptPlayerTest, ManyTimedLinesArriveInOrderAtTheirMoments)
         EXPECT_TRUE(m_finished);
         ASSERT_EQ(g_log.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i)
-            ASSERT_EQ(g_log[i], (Handled{expected[i].id, start - START + expected[i].t})) << "handled command " << i;
+            ASSERT_EQ(g_log[i], (Handled {expected[i].id, start - START + expected[i].t})) << "handled command " << i;
     }
 }
 
 TEST_F(ScriptPlayerTest, EndOfScriptClosesTheWindowAsTheCloseBoxWould)
 {
     EXPECT_EQ(Play("click 1001\n+50 click 1001\nwait 20"), IDCANCEL);
-    EXPECT_EQ(g_log, (std::vector<Handled>{{1001, 0}, {1001, 50}, {IDCANCEL, 70}}));
+    EXPECT_EQ(g_log, (std::vector<Handled> {{1001, 0}, {1001, 50}, {IDCANCEL, 70}}));
     EXPECT_TRUE(m_errors.empty());
     EXPECT_EQ(window::WindowCount(), 0u);
 }
@@ -187,11 +188,11 @@ TEST_F(ScriptPlayerTest, LinesThatCannotBeCarriedOutAreNamedAndEndTheRun)
         {"click 1001\n\nclick 4242\nclick 1001", 3, "no control 4242", {{1001, 0}, {IDCANCEL, 0}}},
         {"click 5000 5", 1, "outside the active window", {{IDCANCEL, 0}}},
         // Found missing when it arrives, inside the Sleep; nothing after it is taken.
-        {"click 1002\n+10 click 4242\n+10 click 1001\nclick 1001", 2, "no control 4242",
-            {{1002, 0}, {IDCANCEL, 1000}}},
+        {"click 1002\n+10 click 4242\n+10 click 1001\nclick 1001", 2, "no control 4242", {{1002, 0}, {IDCANCEL, 1000}}},
         // The system's reason, and a failure of the machine rather than of the script.
-        {"capture /nonexistent-dir/x.png", 1, "cannot write capture '/nonexistent-dir/x.png': No such file or directory",
-            {{IDCANCEL, 0}}, ScriptErrorKind::Io},
+        {"capture /nonexistent-dir/x.png", 1,
+            "cannot write capture '/nonexistent-dir/x.png': No such file or directory", {{IDCANCEL, 0}},
+            ScriptErrorKind::Io},
         // Past half the 32-bit clock the third would seem to come before the second. The run
         // stops as the timed lines are read, with the first line taken: its click is not handled.
         {"click 1001\n+2000000000 click 1001\n+2000000000 click 1001", 3, "timed more than", {{IDCANCEL, 0}}},
@@ -226,7 +227,8 @@ TEST_F(ScriptPlayerTest, LinesLeftWhenTheProgramEndsAreNamed)
         SCOPED_TRACE(c.script);
         Reset();
         ParsedScript script = ParseScript(c.script);
-        ScriptPlayer player(m_backend, std::move(script.lines), [this](const ScriptError& e) { m_errors.push_back(e); });
+        ScriptPlayer player(
+            m_backend, std::move(script.lines), [this](const ScriptError& e) { m_errors.push_back(e); });
         player.Start();
         DialogBoxIndirectParam(nullptr, &DIALOG, nullptr, DialogProc, 0);
         EXPECT_EQ(player.ReportUntaken(), c.line != 0);
@@ -237,8 +239,8 @@ TEST_F(ScriptPlayerTest, LinesLeftWhenTheProgramEndsAreNamed)
 
 TEST_F(ScriptPlayerTest, CaptureWritesThePresentedClientAreaAsPng)
 {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("bingo_player_capture_" + std::to_string(::getpid()) + ".png");
+    const auto path
+        = std::filesystem::temp_directory_path() / ("bingo_player_capture_" + std::to_string(::getpid()) + ".png");
     Play("capture " + path.string() + "\nkey Escape");
     EXPECT_TRUE(m_errors.empty());
     std::ifstream png(path, std::ios::binary);

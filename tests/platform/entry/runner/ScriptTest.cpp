@@ -183,8 +183,11 @@ TEST(Script, QuotesAShortEscapedPartOfAWord)
         {"clack", WORD_LIMIT, "'clack'"},
         {"", WORD_LIMIT, "''"},
         {"a\tb\x7F\x1B[2J", WORD_LIMIT, "'a\\x09b\\x7F\\x1B[2J'"},
-        {"\x8E" "c" "\x82\xE8", WORD_LIMIT, "'\\x8Ec\\x82\\xE8'"},  // code page 932 bytes, not a terminal's business
-        {"C:\\x", WORD_LIMIT, "'C:\\\\x'"},                     // a backslash cannot pass for an escape
+        {"\x8E"
+         "c"
+         "\x82\xE8",
+            WORD_LIMIT, "'\\x8Ec\\x82\\xE8'"},  // code page 932 bytes, not a terminal's business
+        {"C:\\x", WORD_LIMIT, "'C:\\\\x'"},  // a backslash cannot pass for an escape
         {"abcdefgh", 5, "'abcde'... (8 bytes)"},
         {"abcde", 5, "'abcde'"},
         {std::string_view("\0\n", 2), WORD_LIMIT, "'\\x00\\x0A'"},

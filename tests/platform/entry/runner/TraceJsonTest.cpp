@@ -36,16 +36,15 @@ TEST(TraceJson, EscapesWhatJsonRequires)
         std::string_view out;
     };
     const Case cases[] = {
-        {"", R"("")"},
-        {"42", R"("42")"},
-        {"say \"hi\"", R"("say \"hi\"")"},
-        {"a\\b", R"("a\\b")"},
-        {"\r\n" "x", R"("\r\nx")"},
-        {"\t", R"("\u0009")"},
-        {std::string_view("\0", 1), R"("\u0000")"},
-        {"\x1F" "\x7F", "\"\\u001F\x7F\""},
-        {"/", R"("/")"},
-        {"\xE6\xAE\x8B", "\"\xE6\xAE\x8B\""},  // UTF-8 passes through
+        {"", R"("")"}, {"42", R"("42")"}, {"say \"hi\"", R"("say \"hi\"")"}, {"a\\b", R"("a\\b")"},
+        {"\r\n"
+         "x",
+            R"("\r\nx")"},
+        {"\t", R"("\u0009")"}, {std::string_view("\0", 1), R"("\u0000")"},
+        {"\x1F"
+         "\x7F",
+            "\"\\u001F\x7F\""},
+        {"/", R"("/")"}, {"\xE6\xAE\x8B", "\"\xE6\xAE\x8B\""},  // UTF-8 passes through
     };
     for (const Case& c : cases)
         EXPECT_EQ(JsonString(c.in), c.out) << c.out;
@@ -65,8 +64,7 @@ TEST(TraceJson, EachEventKindHasItsFields)
         {Ev(TraceKind::Destroy, 0, 0, "x"), 3, R"({"t":3,"ev":"destroy","win":0,"caption":"x"})"},
         {Ev(TraceKind::Text, 102, 1075, "42"), 5, R"({"t":5,"ev":"text","win":102,"id":1075,"text":"42"})"},
         {Ev(TraceKind::Enable, 102, 1003, "", true), 5, R"({"t":5,"ev":"enable","win":102,"id":1003,"on":true})"},
-        {Ev(TraceKind::Enable, 102, 1003, "", false), 6,
-            R"({"t":6,"ev":"enable","win":102,"id":1003,"on":false})"},
+        {Ev(TraceKind::Enable, 102, 1003, "", false), 6, R"({"t":6,"ev":"enable","win":102,"id":1003,"on":false})"},
         {Ev(TraceKind::Font, 102, 1003, "Arial", false, 200), 5,
             R"({"t":5,"ev":"font","win":102,"id":1003,"face":"Arial","tenths":200})"},
         {Ev(TraceKind::Visible, 102, 1080, "", false), 4294967295u,
@@ -84,21 +82,25 @@ TEST(TraceJson, CodePage932TextsBecomeUtf8)
         std::string_view utf8;
     };
     const Case cases[] = {
-        {"\x8E" "c" "\x82\xE8" "75" "\x96\x87", "残り75枚"},
-        {"\x0D\x0A\x83\x8A\x81\x5B\x83\x60", "\\r\\nリーチ"},
-        {"\x82\xE8\x81\x60\x81\x60\x82\xBF", "り～～ち"},
+        {"\x8E"
+         "c"
+         "\x82\xE8"
+         "75"
+         "\x96\x87",
+            "残り75枚"},
+        {"\x0D\x0A\x83\x8A\x81\x5B\x83\x60", "\\r\\nリーチ"}, {"\x82\xE8\x81\x60\x81\x60\x82\xBF", "り～～ち"},
         {"\x48\x47\x91\x6E\x89\x70\x8A\x70\xCE\xDF\xAF\xCC\xDF\x91\xCC", "HG創英角ﾎﾟｯﾌﾟ体"},
         {"\xFF", "\xEF\xBF\xBD"},  // not a character: U+FFFD, never raw bytes in the trace
     };
     for (const Case& c : cases) {
         const TraceEvent text = Ev(TraceKind::Text, 134, 1000, c.cp932);
-        EXPECT_EQ(FormatTraceEvent(text, 9), std::string(R"({"t":9,"ev":"text","win":134,"id":1000,"text":")") +
-                                                 std::string(c.utf8) + "\"}");
+        EXPECT_EQ(FormatTraceEvent(text, 9),
+            std::string(R"({"t":9,"ev":"text","win":134,"id":1000,"text":")") + std::string(c.utf8) + "\"}");
     }
-    const TraceEvent font = Ev(TraceKind::Font, 102, 1000, "\x48\x47\x91\x6E\x89\x70\x8A\x70\xCE\xDF\xAF\xCC\xDF\x91\xCC",
-        false, 850);
-    EXPECT_EQ(FormatTraceEvent(font, 0),
-        R"({"t":0,"ev":"font","win":102,"id":1000,"face":"HG創英角ﾎﾟｯﾌﾟ体","tenths":850})");
+    const TraceEvent font
+        = Ev(TraceKind::Font, 102, 1000, "\x48\x47\x91\x6E\x89\x70\x8A\x70\xCE\xDF\xAF\xCC\xDF\x91\xCC", false, 850);
+    EXPECT_EQ(
+        FormatTraceEvent(font, 0), R"({"t":0,"ev":"font","win":102,"id":1000,"face":"HG創英角ﾎﾟｯﾌﾟ体","tenths":850})");
 }
 
 std::string ReadAll(const std::filesystem::path& path)
@@ -112,8 +114,8 @@ std::string ReadAll(const std::filesystem::path& path)
 TEST(TraceWriter, WritesOneLineAnEventWithTheTimeAtThatMoment)
 {
     // Several build trees may run this at once.
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("bingo_trace_writer_test_" + std::to_string(::getpid()) + ".jsonl");
+    const auto path
+        = std::filesystem::temp_directory_path() / ("bingo_trace_writer_test_" + std::to_string(::getpid()) + ".jsonl");
     std::uint32_t now = 0;
     {
         TraceWriter writer(path.string(), [&now] { return now; });
@@ -124,8 +126,9 @@ TEST(TraceWriter, WritesOneLineAnEventWithTheTimeAtThatMoment)
         EXPECT_TRUE(writer.Close()) << writer.Error();
         writer.OnTrace(Ev(TraceKind::Show, 102, 0, "late"));  // after Close: dropped, no crash
     }
-    EXPECT_EQ(ReadAll(path), "{\"t\":0,\"ev\":\"create\",\"win\":102,\"caption\":\"B\"}\n"
-                             "{\"t\":250,\"ev\":\"enable\",\"win\":102,\"id\":1003,\"on\":true}\n");
+    EXPECT_EQ(ReadAll(path),
+        "{\"t\":0,\"ev\":\"create\",\"win\":102,\"caption\":\"B\"}\n"
+        "{\"t\":250,\"ev\":\"enable\",\"win\":102,\"id\":1003,\"on\":true}\n");
     std::filesystem::remove(path);
 }
 
