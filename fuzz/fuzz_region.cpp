@@ -20,6 +20,7 @@
 #include "platform/graphics/GdiObject.h"
 #include "platform/graphics/Region.h"
 #include "platform/graphics/RegionObject.h"
+#include "tests/platform/graphics/RegionGrid.h"
 
 namespace {
 
@@ -137,22 +138,6 @@ RECT AnyRect(FuzzedDataProvider& in)
     return RECT {c(), c(), c(), c()};
 }
 
-Grid Combined(const Grid& a, const Grid& b, int mode)
-{
-    switch (mode) {
-    case RGN_AND:
-        return a & b;
-    case RGN_OR:
-        return a | b;
-    case RGN_XOR:
-        return a ^ b;
-    case RGN_DIFF:
-        return a & ~b;
-    default:
-        return a;
-    }
-}
-
 int CodeOf(const Grid& g, HRGN handle)
 {
     const int rects = plat::gfx::RegionFromHandle(handle)->RectCount();
@@ -178,7 +163,7 @@ const Slot* Step(FuzzedDataProvider& in, std::array<Slot, 4>& slots)
         const Slot& a = pick();
         const Slot& b = pick();
         const int mode = in.ConsumeIntegralInRange(0, 6);  // 0 and 6 are no mode
-        const Grid want = mode == RGN_COPY ? a.pixels : Combined(a.pixels, b.pixels, mode);
+        const Grid want = mode == RGN_COPY ? a.pixels : bingo::test::CombineGrids(a.pixels, b.pixels, mode);
         const int code = CombineRgn(d.handle, a.handle, b.handle, mode);
         if (mode < RGN_AND || mode > RGN_COPY) {
             FUZZ_CHECK(code == ERROR);
@@ -225,7 +210,7 @@ const Slot* Step(FuzzedDataProvider& in, std::array<Slot, 4>& slots)
             FUZZ_CHECK(!PtInRegion(any, r.right, r.top) && !PtInRegion(any, r.left, r.bottom));
         }
         const int mode = in.ConsumeBool() ? RGN_AND : RGN_DIFF;
-        s.pixels = Combined(s.pixels, empty ? Grid() : GridOf(r), mode);
+        s.pixels = bingo::test::CombineGrids(s.pixels, empty ? Grid() : GridOf(r), mode);
         FUZZ_CHECK(CombineRgn(s.handle, s.handle, any, mode) == CodeOf(s.pixels, s.handle));
         DeleteObject(any);
         return &s;

@@ -12,6 +12,7 @@
 #include "platform/api/Gdi.h"
 #include "platform/graphics/Region.h"
 #include "platform/graphics/RegionObject.h"
+#include "tests/platform/graphics/RegionGrid.h"
 
 namespace {
 
@@ -38,22 +39,6 @@ Grid RectGrid(const RECT& r)
     return g;
 }
 
-Grid Combine(const Grid& a, const Grid& b, int mode)
-{
-    switch (mode) {
-    case RGN_AND:
-        return a & b;
-    case RGN_OR:
-        return a | b;
-    case RGN_XOR:
-        return a ^ b;
-    case RGN_DIFF:
-        return a & ~b;
-    default:
-        return a;
-    }
-}
-
 RECT RandomRect(std::mt19937& rng)
 {
     // Some rectangles are empty or inverted on purpose.
@@ -78,7 +63,7 @@ TEST(Region, RandomCombinationsMatchPixelGrid)
             const int mode = std::uniform_int_distribution<int>(RGN_AND, RGN_COPY)(rng);
             HRGN operand = CreateRectRgn(r.left, r.top, r.right, r.bottom);
             const int code = CombineRgn(acc, mode == RGN_COPY ? operand : acc, operand, mode);
-            expected = mode == RGN_COPY ? RectGrid(r) : Combine(expected, RectGrid(r), mode);
+            expected = mode == RGN_COPY ? RectGrid(r) : bingo::test::CombineGrids(expected, RectGrid(r), mode);
             DeleteObject(operand);
 
             ASSERT_EQ(Pixels(acc), expected) << "step " << step << " mode " << mode;
