@@ -1,17 +1,15 @@
 #include "platform/a11y/DesktopAccessibility.h"
 
-#include <errno.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
-
-#include <atk-bridge.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
-#include "platform/a11y/AccessTree.h"
-#include "platform/a11y/MainContextPump.h"
-#include "platform/sdl/WaitCompanion.h"
+#include "platform/a11y/BridgeModule.h"
+#include "platform/runtime/DataFile.h"
 
 namespace plat::a11y {
 namespace {
@@ -41,42 +39,18 @@ bool SessionBusReachable()
     return stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-// The program reports nothing of its own; the bridge's complaints (an accessibility bus that
-// cannot be reached, a registry that went away) would be its only output, so they are kept
-// quiet. Fatal errors still abort as GLib has them.
-void Quiet(const gchar*, GLogLevelFlags, const gchar*, gpointer)
-{
-}
-
-class Bridge final : public DesktopAccessibility, public sdl::WaitCompanion {
+// The bridge in the module, running from its start until this is destroyed. The module stays
+// mapped after that: GLib's types and threads cannot be unloaded.
+class ModuleBridge final : public DesktopAccessibility {
 public:
-    Bridge() : m_pump([] { sdl::WakeWaitForCompanion(); }), m_tree(program_invocation_short_name)
-    {
-        g_set_prgname(program_invocation_short_name);
-        g_log_set_default_handler(Quiet, nullptr);
-        m_started = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
-        sdl::SetWaitCompanion(this);
-    }
-
-    ~Bridge() override
-    {
-        sdl::SetWaitCompanion(nullptr);
-        if (m_started)
-            atk_bridge_adaptor_cleanup();
-    }
-
-    bool Started() const { return m_started; }
-
-    bool Serve() override
-    {
-        m_pump.Serve();
-        return m_tree.TakeInputPosted();
-    }
+    ModuleBridge(void* bridge, BridgeStopFunction stop) : m_bridge(bridge), m_stop(stop) { }
+    ~ModuleBridge() override { m_stop(m_bridge); }
+    ModuleBridge(const ModuleBridge&) = delete;
+    ModuleBridge& operator=(const ModuleBridge&) = delete;
 
 private:
-    MainContextPump m_pump;
-    AccessTree m_tree;
-    bool m_started = false;
+    void* m_bridge;
+    BridgeStopFunction m_stop;
 };
 
 }  // namespace
@@ -92,10 +66,22 @@ std::unique_ptr<DesktopAccessibility> DesktopAccessibility::Start()
 {
     if (!AccessibilityWanted())
         return nullptr;
-    auto bridge = std::make_unique<Bridge>();
-    if (!bridge->Started())
+    // A missing or broken module is a program without accessibility, as with no bus: the
+    // program says nothing either way.
+    const std::optional<std::filesystem::path> module = FindModuleFile(kBridgeModuleName);
+    if (!module)
         return nullptr;
-    return bridge;
+    void* handle = dlopen(module->c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return nullptr;
+    auto start = reinterpret_cast<BridgeStartFunction>(dlsym(handle, kBridgeStartSymbol));
+    auto stop = reinterpret_cast<BridgeStopFunction>(dlsym(handle, kBridgeStopSymbol));
+    if (!start || !stop)
+        return nullptr;
+    void* bridge = start();
+    if (!bridge)
+        return nullptr;
+    return std::make_unique<ModuleBridge>(bridge, stop);
 }
 
 }  // namespace plat::a11y

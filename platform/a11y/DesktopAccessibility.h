@@ -1,10 +1,13 @@
 // The desktop program on the accessibility bus: the window tree (AccessTree.h) published
 // through the ATK bridge, whose D-Bus traffic the SDL backend's waits serve on the program's
-// thread (MainContextPump.h, platform/sdl/WaitCompanion.h).
+// thread (MainContextPump.h, platform/sdl/WaitCompanion.h). All of that lives in a module
+// (BridgeModule.h) loaded only once the bridge is wanted, so the program links none of the
+// accessibility libraries and maps them only when a bus is there to use.
 //
 // Optional by design: with no session or accessibility bus, or with assistive technology
 // switched off (NO_AT_BRIDGE=1, GTK_A11Y=none, as toolkits have it), Start() returns nullptr
-// and the program runs exactly as without it, saying nothing.
+// and the program runs exactly as without it, saying nothing; so it does when the module
+// is missing or cannot be loaded.
 #pragma once
 
 #include <memory>

@@ -80,6 +80,7 @@ std::set<std::string> ExpectedFiles()
     std::set<std::string> files = {
         bin + "/bingo",
         bin + "/bingo-headless",
+        std::string(BINGO_MODULEDIR) + "/a11y-bridge.so",
         data + "/bingo/fonts.conf",
         data + "/applications/" + id + ".desktop",
         data + "/metainfo/" + id + ".metainfo.xml",

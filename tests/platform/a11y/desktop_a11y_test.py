@@ -7,7 +7,7 @@ then the program, and plays: reads the tree, presses START through the action in
 reads the popup, closes it the same way, sees the drawn number's button become available and
 the remaining label's text change, and sees the focus move with Tab. The program must say
 nothing, and must stay off the bus when NO_AT_BRIDGE=1 switches the bridge off or when it
-finds no bus.
+finds no bus, and then map none of the accessibility libraries.
 """
 
 import os
@@ -69,6 +69,17 @@ def main():
         print("%d check(s) failed" % len(failures), file=sys.stderr)
         sys.exit(1)
     print("ok")
+
+
+# The libraries only the accessibility module brings: the program maps them only on a bus.
+ACCESSIBILITY_LIBRARIES = ("/a11y-bridge.so", "/libatk-1.0.so", "/libatk-bridge-2.0.so", "/libglib-2.0.so",
+                           "/libgobject-2.0.so")
+
+
+def mapped_accessibility_libraries(pid):
+    with open("/proc/%d/maps" % pid) as maps:
+        paths = {line.split()[-1] for line in maps if "/" in line}
+    return sorted(p for p in paths if any(lib in p for lib in ACCESSIBILITY_LIBRARIES))
 
 
 def run(program, children):
@@ -134,6 +145,9 @@ def run(program, children):
     frame = wait_for(lambda: app.childCount >= 1 and app.getChildAtIndex(0), "the caller's window")
     if not frame:
         return
+    check(len(mapped_accessibility_libraries(caller.pid)) == len(ACCESSIBILITY_LIBRARIES),
+          "on the bus the caller has its accessibility module and libraries: %r"
+          % mapped_accessibility_libraries(caller.pid))
     check(frame.getRole() == pyatspi.ROLE_FRAME, "the main window is a frame")
     check(frame.name == "Orvel BINGO -Bridal Edition-", "the frame is named by its caption: %r" % frame.name)
 
@@ -227,6 +241,8 @@ def run(program, children):
         check(bool(shown), "the caller shows with %s" % how)
         pump(1.0)
         check(not find_apps(name), "with %s the caller is not on the bus" % how)
+        check(not mapped_accessibility_libraries(quiet.pid),
+              "with %s the caller maps no accessibility library: %r" % (how, mapped_accessibility_libraries(quiet.pid)))
         quiet.terminate()
         out, err = quiet.communicate(timeout=20)
         check(out == b"" and err == b"", "with %s the caller says nothing: %r %r" % (how, out, err))

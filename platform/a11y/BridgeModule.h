@@ -1,0 +1,22 @@
+// The narrow entry of the accessibility module (BridgeModule.cpp), which holds everything that
+// needs ATK, the bridge, GLib and D-Bus: the desktop program loads it only when the bridge is
+// wanted, so that a program with no accessibility bus maps none of those libraries. Plain C
+// functions, found by name; the module resolves the platform's own functions from the program
+// that loaded it, so its build and the program's must be the same.
+#pragma once
+
+namespace plat::a11y {
+
+// The module's file name, in the program's module folder (platform/runtime/DataFile.h).
+inline constexpr char kBridgeModuleName[] = "a11y-bridge.so";
+
+// Publishes the window tree on the accessibility bus and serves it from the SDL backend's
+// waits. nullptr when the bridge did not start; otherwise the handle for the stop below.
+inline constexpr char kBridgeStartSymbol[] = "plat_a11y_bridge_start";
+using BridgeStartFunction = void* (*)();
+
+// Ends what the start began. After it the module's code is no longer called.
+inline constexpr char kBridgeStopSymbol[] = "plat_a11y_bridge_stop";
+using BridgeStopFunction = void (*)(void* bridge);
+
+}  // namespace plat::a11y
