@@ -204,10 +204,7 @@ public:
         SdlWindow* window = Find(id);
         if (!window || !window->Visible())
             return;
-        // A minimised window comes back first: raising alone leaves it an icon.
-        if (SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_MINIMIZED)
-            SDL_RestoreWindow(window->Native());
-        SDL_RaiseWindow(window->Native());
+        Raise(*window);
         SDL_SetWindowInputFocus(window->Native());
         m_active = id;
         RaiseOwnedAbove(id);
@@ -264,11 +261,17 @@ private:
     {
         for (auto& [id, window] : m_windows)
             if (window->Owner() == owner && window->Visible()) {
-                if (SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_MINIMIZED)
-                    SDL_RestoreWindow(window->Native());
-                SDL_RaiseWindow(window->Native());
+                Raise(*window);
                 RaiseOwnedAbove(id);
             }
+    }
+
+    static void Raise(SdlWindow& window)
+    {
+        // A minimised window comes back first: raising alone leaves it an icon.
+        if (SDL_GetWindowFlags(window.Native()) & SDL_WINDOW_MINIMIZED)
+            SDL_RestoreWindow(window.Native());
+        SDL_RaiseWindow(window.Native());
     }
 
     SdlWindow* Find(WindowId id)

@@ -49,22 +49,29 @@ void NoteFocusMove(Window& top, HWND window)
         top.dialog->refocusOnEnable = nullptr;
 }
 
+// The most recently activated top-level window that the test accepts; NULL when none does.
+template <typename Accept> HWND LatestActivated(Accept accept)
+{
+    HWND best = nullptr;
+    std::uint64_t bestOrder = 0;
+    for (HWND t : State().topLevels) {
+        WindowPtr tw = Find(t);
+        if (tw && accept(*tw) && (!best || tw->top->activationOrder > bestOrder)) {
+            best = t;
+            bestOrder = tw->top->activationOrder;
+        }
+    }
+    return best;
+}
+
 HWND NextToActivate(HWND leaving)
 {
-    WindowSystemState& s = State();
     WindowPtr w = Find(leaving);
     if (w && w->owner)
         if (WindowPtr owner = Find(w->owner); owner && owner->Visible() && owner->Enabled() && !owner->destroying)
             return owner->handle;
-    WindowPtr best;
-    for (HWND t : s.topLevels) {
-        WindowPtr tw = Find(t);
-        if (!tw || t == leaving || !tw->Visible() || !tw->Enabled() || tw->destroying)
-            continue;
-        if (!best || tw->top->activationOrder > best->top->activationOrder)
-            best = tw;
-    }
-    return best ? best->handle : nullptr;
+    return LatestActivated(
+        [leaving](const Window& tw) { return tw.handle != leaving && tw.Visible() && tw.Enabled() && !tw.destroying; });
 }
 
 void RaiseOnDesktop(const Window& top)
@@ -77,19 +84,12 @@ void RaiseOnDesktop(const Window& top)
 
 HWND EnabledPopupOf(HWND owner)
 {
-    WindowSystemState& s = State();
-    WindowPtr best;
-    for (HWND t : s.topLevels) {
-        WindowPtr tw = Find(t);
-        if (!tw || tw->owner != owner || !tw->Visible() || tw->destroying)
-            continue;
-        if (!best || tw->top->activationOrder > best->top->activationOrder)
-            best = tw;
-    }
-    if (!best)
+    const HWND popup
+        = LatestActivated([owner](const Window& tw) { return tw.owner == owner && tw.Visible() && !tw.destroying; });
+    if (!popup)
         return nullptr;
     // A popup that owns a modal popup of its own hands on in turn.
-    return best->Enabled() ? best->handle : EnabledPopupOf(best->handle);
+    return IsWindowEnabled(popup) ? popup : EnabledPopupOf(popup);
 }
 
 void ActivateWindow(HWND topLevel)

@@ -38,7 +38,7 @@ bool StillAimed(const MSG& msg)
     return top && !top->destroying && top->Enabled() && top->Visible();
 }
 
-bool TakePosted(MSG* out, HWND filter, UINT first, UINT last, bool remove)
+bool TakePosted(MSG* out, HWND filter, UINT first, UINT last)
 {
     WindowSystemState& s = State();
     for (auto it = s.queue.begin(); it != s.queue.end();) {
@@ -51,10 +51,8 @@ bool TakePosted(MSG* out, HWND filter, UINT first, UINT last, bool remove)
             continue;
         }
         *out = it->msg;
-        if (remove) {
-            s.shiftDown = it->shift;
-            s.queue.erase(it);
-        }
+        s.shiftDown = it->shift;
+        s.queue.erase(it);
         return true;
     }
     return false;
@@ -149,7 +147,7 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last)
     if (!msg)
         return FALSE;
     for (;;) {
-        if (TakePosted(msg, window, first, last, true))
+        if (TakePosted(msg, window, first, last))
             return msg->message == WM_QUIT ? FALSE : TRUE;
         if (TakeQuit(msg))
             return FALSE;
