@@ -162,6 +162,7 @@ struct StartFigures {
 #ifdef CALLER_PROBE_PATH
 // The real caller window against the bare SDL program, 21 pairs run alternately so that both
 // see the same machine; medians, and the spread of the per-pair ratios (10th to 90th percentile).
+// Each pair is followed by the bare program with an empty compose table, as the caller has.
 void BM_CallerStartToFirstPresent(benchmark::State& state)
 {
     if (!Server().Running()) {
@@ -169,12 +170,13 @@ void BM_CallerStartToFirstPresent(benchmark::State& state)
         return;
     }
     constexpr int kPairs = 21;
-    std::vector<double> caller, bare, ratio, callerCpu, bareCpu, callerRss, bareRss;
+    std::vector<double> caller, bare, ratio, callerCpu, bareCpu, callerRss, bareRss, plain, plainCpu;
     for (auto _ : state) {
         for (int i = 0; i < kPairs; ++i) {
             const StartFigures c = Start(ProbePath("BENCH_CALLER_PROBE", CALLER_PROBE_PATH), {"--exit-on-present"});
             const StartFigures b = Start(ProbePath("BENCH_BARE_PROBE", SDL_BARE_PROBE_PATH), {});
-            if (c.ms < 0 || b.ms < 0) {
+            const StartFigures p = Start(ProbePath("BENCH_BARE_PROBE", SDL_BARE_PROBE_PATH), {"--no-compose-table"});
+            if (c.ms < 0 || b.ms < 0 || p.ms < 0) {
                 state.SkipWithError("a probe did not present");
                 return;
             }
@@ -185,6 +187,8 @@ void BM_CallerStartToFirstPresent(benchmark::State& state)
             bareCpu.push_back(b.cpuMs);
             callerRss.push_back(c.rssMb);
             bareRss.push_back(b.rssMb);
+            plain.push_back(p.ms);
+            plainCpu.push_back(p.cpuMs);
         }
         state.SetIterationTime(0.001);
     }
@@ -198,6 +202,11 @@ void BM_CallerStartToFirstPresent(benchmark::State& state)
     state.counters["cpu_ratio"] = Median(callerCpu) / Median(bareCpu);
     state.counters["caller_rss_mb"] = Median(callerRss);
     state.counters["bare_sdl_rss_mb"] = Median(bareRss);
+    // The bare program with the caller's empty compose table: the floor of what the caller
+    // itself adds.
+    state.counters["bare_no_compose_ms"] = Median(plain);
+    state.counters["bare_no_compose_cpu_ms"] = Median(plainCpu);
+    state.counters["ratio_to_no_compose"] = Median(caller) / Median(plain);
 }
 BENCHMARK(BM_CallerStartToFirstPresent)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

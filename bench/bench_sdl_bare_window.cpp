@@ -2,6 +2,11 @@
 // size, 545 x 444, fills it and presents it once through the same plain framebuffer as the
 // backend, prints the monotonic time of that present in nanoseconds, its CPU so far and its
 // resident set in kB, and ends.
+//
+//   sdl_bare_window_probe [--no-compose-table]
+//
+// --no-compose-table: Xlib's input method gets an empty compose table, as the caller gives it
+// (it takes no text); a bare SDL program otherwise reads the locale's whole table as it starts.
 #include <SDL.h>
 
 #include <sys/resource.h>
@@ -29,8 +34,10 @@ long ResidentKb()
 
 }  // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--no-compose-table") == 0)
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;

@@ -1,17 +1,13 @@
 #include "platform/graphics/FontFace.h"
 
+#include "platform/graphics/FontFileStream.h"
 #include "platform/graphics/GlyphCache.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,63 +16,9 @@
 
 namespace plat::gfx {
 
-namespace {
-
-// A font file read through pread as FreeType asks, rather than mapped whole: FreeType then keeps
-// only the tables and glyphs it reads, where a mapping of a large CJK face grows to megabytes of
-// resident pages (each touch maps its neighbours too) for the few dozen glyphs a dialog draws.
-struct FileStream {
-    FT_StreamRec rec {};
-
-    bool Open(const std::string& path)
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        struct stat st { };
-        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
-            ::close(fd);
-            return false;
-        }
-        rec.size = static_cast<unsigned long>(st.st_size);
-        rec.descriptor.value = fd;
-        rec.read = &Read;
-        rec.close = &Close;
-        return true;
-    }
-
-    // FreeType's reader: count 0 asks only whether offset is a place to seek to.
-    static unsigned long Read(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
-    {
-        if (count == 0)
-            return offset <= stream->size ? 0 : 1;
-        unsigned long done = 0;
-        while (done < count) {
-            const ssize_t n = pread(static_cast<int>(stream->descriptor.value), buffer + done, count - done,
-                static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<unsigned long>(n);
-        }
-        return done;
-    }
-
-    // Called by FT_Done_Face, and by FT_Open_Face when it fails.
-    static void Close(FT_Stream stream)
-    {
-        if (stream->descriptor.value >= 0)
-            ::close(static_cast<int>(stream->descriptor.value));
-        stream->descriptor.value = -1;
-    }
-};
-
-}  // namespace
-
 struct FontFace::Impl {
     // Outlives the face: FreeType reads from it until FT_Done_Face.
-    FileStream stream;
+    FontFileStream stream;
     FT_Face face = nullptr;
     int upem = 1;
     int winAscent = 0;  // font units above the baseline of a cell
@@ -170,7 +112,7 @@ FontFace* FontFace::Open(const FaceFile& file)
     auto impl = std::make_unique<Impl>();
     FT_Open_Args args {};
     args.flags = FT_OPEN_STREAM;
-    args.stream = &impl->stream.rec;
+    args.stream = impl->stream.Stream();
     if (!impl->stream.Open(file.path) || FT_Open_Face(registry.library.handle, &args, file.index, &impl->face) != 0
         || !impl->face) {
         impl->face = nullptr;

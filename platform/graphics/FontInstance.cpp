@@ -95,13 +95,23 @@ FontInstance::FontInstance(std::shared_ptr<const FaceChain> chain, int emPixels,
     m_metrics.tmInternalLeading = std::max(0, m_metrics.tmHeight - m_em);
     m_metrics.tmExternalLeading = 0;
     m_metrics.tmMaxCharWidth = m_fixedPitch ? m_em : primary->MaxAdvance(m_em);
+}
 
-    // The average of the 52 Latin letters, as dialog base units are measured.
-    int sum = 0;
-    for (char32_t c = U'a'; c <= U'z'; ++c) {
-        sum += Advance(c) + Advance(c - U'a' + U'A');
+const TEXTMETRIC& FontInstance::Metrics()
+{
+    if (!m_averageMeasured) {
+        m_averageMeasured = true;
+        // The average of the 52 Latin letters, as dialog base units are measured; 0 when no
+        // face could be opened.
+        if (m_metrics.tmHeight > 0) {
+            int sum = 0;
+            for (char32_t c = U'a'; c <= U'z'; ++c) {
+                sum += AdvanceOf(c, false) + AdvanceOf(c - U'a' + U'A', false);
+            }
+            m_metrics.tmAveCharWidth = (sum + 26) / 52;
+        }
     }
-    m_metrics.tmAveCharWidth = (sum + 26) / 52;
+    return m_metrics;
 }
 
 FontFace* FontInstance::Slot(std::size_t i)
@@ -170,6 +180,14 @@ std::string FontInstance::FamilyFor(char32_t ch)
 
 int FontInstance::Advance(char32_t ch)
 {
+    return AdvanceOf(ch, true);
+}
+
+// Text is measured to be drawn, so a glyph not yet cached is rendered with its image: one
+// load of the glyph serves both (loading and hinting it costs as much as rendering it).
+// Measuring only (the average width) keeps the advance alone.
+int FontInstance::AdvanceOf(char32_t ch, bool withImage)
+{
     if (IsControl(ch)) {
         return 0;
     }
@@ -180,7 +198,7 @@ int FontInstance::Advance(char32_t ch)
     if (m_fixedPitch) {
         return m.fit.advance;
     }
-    return GlyphCache::Instance().Get(*m.face, m_em, m.glyph, false)->advance;
+    return GlyphCache::Instance().Get(*m.face, m_em, m.glyph, withImage, m.fit)->advance;
 }
 
 std::shared_ptr<const GlyphImage> FontInstance::Image(char32_t ch)

@@ -50,7 +50,13 @@ public:
     FontInstance& operator=(const FontInstance&) = delete;
 
     int EmPixels() const { return m_em; }
-    const TEXTMETRIC& Metrics() const { return m_metrics; }
+    // The whole metrics. The average character width is measured on first use (52 glyphs
+    // loaded and hinted), and only dialog units and GetTextMetrics ask for it: most fonts
+    // only draw.
+    const TEXTMETRIC& Metrics();
+    // What drawing and measuring text need, without the average.
+    int Height() const { return m_metrics.tmHeight; }
+    int Ascent() const { return m_metrics.tmAscent; }
     // The family of the face that draws what it can, "" when no face could be opened.
     std::string PrimaryFamily() const;
     // The family of the face that draws this character, "" when none does.
@@ -70,6 +76,7 @@ private:
     Mapped Found(char32_t ch);
     FontFace* Slot(std::size_t i);
     Mapped Map(char32_t ch);
+    int AdvanceOf(char32_t ch, bool withImage);
 
     std::shared_ptr<const FaceChain> m_chain;
     std::vector<FontFace*> m_faces;  // opened lazily; not owned
@@ -77,6 +84,7 @@ private:
     int m_em;
     bool m_fixedPitch;
     TEXTMETRIC m_metrics {};
+    bool m_averageMeasured = false;  // tmAveCharWidth is set
     std::unordered_map<char32_t, Mapped> m_map;
 };
 

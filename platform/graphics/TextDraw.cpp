@@ -51,11 +51,10 @@ private:
 void DrawRun(HDC hdc, DeviceContext& dc, FontInstance& font, std::u32string_view run, int x, int y, int width,
     std::size_t underlined = std::u32string_view::npos)
 {
-    const TEXTMETRIC& tm = font.Metrics();
     if (dc.bkMode == OPAQUE && width > 0) {
-        FillSolid(hdc, RECT {x, y, x + width, y + tm.tmHeight}, dc.bkColor);
+        FillSolid(hdc, RECT {x, y, x + width, y + font.Height()}, dc.bkColor);
     }
-    const int baseline = y + tm.tmAscent;
+    const int baseline = y + font.Ascent();
     int pen = x;
     for (std::size_t i = 0; i < run.size(); ++i) {
         std::shared_ptr<const GlyphImage> glyph = font.Image(run[i]);
@@ -106,7 +105,7 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int length, SIZE* out)
     for (char32_t ch : plat::gfx::Decode(text, length)) {
         width += font.Advance(ch);
     }
-    *out = SIZE {width, font.Metrics().tmHeight};
+    *out = SIZE {width, font.Height()};
     return TRUE;
 }
 
@@ -122,7 +121,7 @@ int DrawText(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format)
         chars = plat::gfx::StripPrefixes(chars, &underlined);
     }
     FontInstance& font = FontInstanceOf(*dc);
-    const int lineHeight = font.Metrics().tmHeight;
+    const int lineHeight = font.Height();
     auto lines = plat::gfx::LayoutText(
         chars, format, rect->right - rect->left, [&font](char32_t ch) { return font.Advance(ch); });
     const int total = static_cast<int>(lines.size()) * lineHeight;

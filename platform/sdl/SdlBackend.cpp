@@ -15,6 +15,7 @@
 #include "platform/sdl/EventWait.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/VideoStart.h"
 #include "platform/sdl/WindowMove.h"
 #include "platform/sdl/X11Desktop.h"
 
@@ -27,12 +28,6 @@ using display::InputSink;
 using display::PixelView;
 using display::WindowDesc;
 using display::WindowId;
-
-bool IsSet(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value && *value;
-}
 
 // A window the desktop refuses is a failure of the platform, not of the program: said once,
 // then the process ends as it does when no display can be opened.
@@ -349,54 +344,8 @@ private:
 
 std::unique_ptr<display::DisplayBackend> CreateSdlBackend(std::string* error)
 {
-    auto fail = [&](std::string reason) -> std::unique_ptr<display::DisplayBackend> {
-        if (error)
-            *error = std::move(reason);
+    if (!StartVideo(error))
         return nullptr;
-    };
-    // An explicit SDL_VIDEODRIVER is the user's choice; without one, no display variable means
-    // no display, rather than whatever else SDL might find (a console framebuffer).
-    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER"))
-        return fail("neither DISPLAY nor WAYLAND_DISPLAY is set");
-
-    // SDL's default on X11 draws window surfaces through a software OpenGL path, several
-    // times slower to start and to present than the plain framebuffer.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C ends the program as usual
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // the window system decides the end
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // a dialog does not hold off the screen saver
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // Only a desktop's own drivers: when the display refuses us, SDL would otherwise go on to
-    // an off-screen driver and open windows nobody sees.
-    if (!IsSet("SDL_VIDEODRIVER"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, IsSet("DISPLAY") ? "x11" : "wayland");
-    // The desktop matches a window to the program's .desktop entry, and so its icon and name,
-    // by the X11 window class and the Wayland application ID. SDL 2.26 reads both from the
-    // environment only, when its video starts; a name the user set is kept.
-    setenv("SDL_VIDEO_X11_WMCLASS", BINGO_APP_ID, 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", BINGO_APP_ID, 0);
-    // Before SDL's video starts, which keeps the handler it finds and puts it back on its way out.
-    x11::KeepRunningOnXErrors();
-    // SDL 2.26's X11 driver now and then refuses to start again in a process that has shut it
-    // down a moment before, though the server accepts connections; a few milliseconds later
-    // it starts. A display that is really not there fails every attempt.
-    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-        SDL_Delay(2);
-        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    // After SDL's video starts, so that no handler SDL installs meanwhile takes its place.
-    if (started)
-        x11::EndOnLostXConnection();
-    if (!started) {
-        std::string reason = SDL_GetError();
-        if (IsSet("DISPLAY"))
-            reason = "DISPLAY=" + std::string(std::getenv("DISPLAY")) + ": " + reason;
-        else if (IsSet("WAYLAND_DISPLAY"))
-            reason = "WAYLAND_DISPLAY=" + std::string(std::getenv("WAYLAND_DISPLAY")) + ": " + reason;
-        return fail(std::move(reason));
-    }
     // X11 programs take the desktop's DPI from Xft.dpi; on Wayland an X11 desktop's own
     // setting reaches us the same way through DISPLAY, when there is one.
     const std::optional<double> xftDpi = x11::XftDpi();
