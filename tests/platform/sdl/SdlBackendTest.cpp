@@ -376,3 +376,27 @@ TEST(SdlBackendWithoutDisplay, SaysSoInsteadOfOpening)
 }
 
 }  // namespace
+
+// The empty compose table is the video start's alone: whatever the user had set, or not set,
+// is there again for everything that runs after it.
+TEST_F(SdlBackendTest, TheUsersComposeSettingIsBackOnceTheVideoHasStarted)
+{
+    const char* const settings[] = {nullptr, "", "/home/someone/.XCompose"};
+    for (const char* setting : settings) {
+        SCOPED_TRACE(setting ? setting : "(not set)");
+        m_backend.reset();
+        if (setting)
+            setenv("XCOMPOSEFILE", setting, 1);
+        else
+            unsetenv("XCOMPOSEFILE");
+        std::string error;
+        m_backend = plat::sdl::CreateSdlBackend(&error);
+        ASSERT_TRUE(m_backend) << error;
+        const char* now = std::getenv("XCOMPOSEFILE");
+        if (setting)
+            EXPECT_STREQ(now, setting);
+        else
+            EXPECT_EQ(now, nullptr);
+    }
+    unsetenv("XCOMPOSEFILE");
+}
