@@ -10,10 +10,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
+#include "platform/runtime/FileRead.h"
 #include "platform/runtime/FileWrite.h"
 
 namespace plat::gfx {
@@ -56,25 +54,37 @@ std::string FontAnswers::PathState(const std::string& path)
     struct stat st { };
     if (stat(path.c_str(), &st) != 0)
         return "missing";
-    std::ostringstream state;
-    state << (S_ISDIR(st.st_mode) ? 'd' : 'f') << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << '.'
-          << st.st_mtim.tv_nsec << ' ' << st.st_ino;
-    return state.str();
+    return std::string(S_ISDIR(st.st_mode) ? "d " : "f ") + std::to_string(st.st_size) + ' '
+        + std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec) + ' '
+        + std::to_string(st.st_ino);
 }
 
 void FontAnswers::Load(const std::filesystem::path& file, const std::string& key)
 {
     m_valid = false;
     m_answers.clear();
-    std::ifstream in(file, std::ios::binary);
+    const std::optional<std::string> text = ReadWholeFile(file.string());
+    if (!text)
+        return;
+    // The lines in turn, as getline gives them: the last one needs no newline.
+    std::size_t at = 0;
     std::string line;
-    if (!in || !std::getline(in, line) || line != kHeader)
+    auto nextLine = [&] {
+        if (at >= text->size())
+            return false;
+        const std::size_t newline = text->find('\n', at);
+        const std::size_t end = newline == std::string::npos ? text->size() : newline;
+        line.assign(*text, at, end - at);
+        at = end + 1;
+        return true;
+    };
+    if (!nextLine() || line != kHeader)
         return;
     bool keyMatches = false;
     std::map<std::string, FaceChain> answers;
     FaceChain* current = nullptr;
     bool ended = false;
-    while (!ended && std::getline(in, line)) {
+    while (!ended && nextLine()) {
         const std::vector<std::string> f = Fields(line);
         if (f[0] == "end" && f.size() == 1) {
             ended = true;

@@ -6,11 +6,10 @@
 
 #include <bit>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/graphics/BmpDecoder.h"
 #include "platform/graphics/PngCheck.h"
+#include "platform/runtime/FileRead.h"
 #include "platform/runtime/FileWrite.h"
 
 namespace plat::gfx {
@@ -108,13 +107,11 @@ std::optional<Surface> DecodePng(std::span<const std::uint8_t> bytes, bool keepA
 
 std::optional<Surface> ReadPng(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    const std::optional<std::string> file = plat::ReadWholeFile(path);
     if (!file)
         return std::nullopt;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return std::nullopt;
-    return DecodePng(bytes, false);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file->data());
+    return DecodePng(std::span(bytes, file->size()), false);
 }
 
 }  // namespace plat::gfx

@@ -1,5 +1,6 @@
 #include "platform/graphics/Surface.h"
 
+#include <malloc.h>
 #include <pixman.h>
 #include <sys/mman.h>
 
@@ -65,6 +66,17 @@ public:
         m_slots[0] = Slot {std::move(pixels), count};
     }
 
+    // Frees every kept buffer; false when none was kept.
+    bool Release()
+    {
+        bool released = false;
+        for (Slot& slot : m_slots) {
+            released = released || slot.pixels;
+            slot = Slot {};
+        }
+        return released;
+    }
+
 private:
     struct Slot {
         PixelBuffer pixels;
@@ -98,6 +110,14 @@ std::size_t PixelCount(int width, int height)
 }
 
 }  // namespace
+
+void ReleaseIdleMemory()
+{
+    // A frame buffer is given to the spares at the end of every erase, so after any drawing
+    // that composed frames there is one; the heap is trimmed only then (malloc_trim walks it).
+    if (g_spare.Release())
+        malloc_trim(0);
+}
 
 void SurfacePixelsFree::operator()(std::uint32_t* pixels) const
 {

@@ -133,4 +133,10 @@ constexpr COLORREF ColorrefFromArgb(std::uint32_t p)
     return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
 }
 
+// The program is about to wait for its user: the spare frame buffer, kept only to make the
+// next erase quicker, goes back to the kernel, and so does the free heap it leaves. Nothing is
+// done, and nothing costs, when nothing was kept since the last call: a wait for each mouse
+// move costs no more than before.
+void ReleaseIdleMemory();
+
 }  // namespace plat::gfx

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/Surface.h"
 #include "platform/runtime/Clock.h"
 #include "platform/window/Window.h"
 
@@ -154,6 +155,7 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last)
         if (TakePaint(msg, window, first, last))
             return TRUE;
         PresentAll();
+        plat::gfx::ReleaseIdleMemory();
         if (!WaitForInput())
             InputEnded();
     }
