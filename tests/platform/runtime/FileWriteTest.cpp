@@ -1,6 +1,8 @@
 // A whole file written, or the path left as it was: never a file cut short taken for a file
-// written. The full disk is played by a file size limit, which needs no special rights.
+// written; and a whole file read, or nothing. The full disk is played by a file size limit, which needs no special
+// rights.
 #include "platform/runtime/FileWrite.h"
+#include "platform/runtime/FileRead.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,28 @@ TEST_F(FileWriteTest, DevicesAreWrittenInPlace)
         EXPECT_TRUE(fs::is_character_file("/dev/full"));
     }
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// What is written is read back whole, however long; what cannot be read is nothing, never an
+// empty text taken for an empty file. A file whose size says 0 (the kernel's) is read to its end.
+TEST_F(FileWriteTest, ReadsGiveTheWholeFileOrNothing)
+{
+    std::string big(100000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7);
+    for (const std::string& text : {std::string(), std::string("one line"), big}) {
+        const fs::path path = m_dir / "read";
+        ASSERT_FALSE(
+            WriteWholeFile(path.string(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
+        const std::optional<std::string> read = ReadWholeFile(path.string());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, text);
+    }
+    EXPECT_FALSE(ReadWholeFile((m_dir / "missing").string()));
+    EXPECT_FALSE(ReadWholeFile(m_dir.string()));
+    const std::optional<std::string> status = ReadWholeFile("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("VmRSS:"), std::string::npos);
 }
 
 }  // namespace
