@@ -24,6 +24,9 @@ struct PixelView {
     int width = 0;
     int height = 0;
     int stride = 0;  // in pixels
+    // The System V shared memory segment the pixels start, when they were placed in one for a
+    // backend that presents from it (PresentsSharedPixels); -1 otherwise.
+    int sharedSegment = -1;
 };
 
 struct WindowDesc {
@@ -93,7 +96,15 @@ public:
     // Copies the dirty rectangles of the window's finished pixels to the screen. A hidden
     // window keeps them for when it is shown: the window system presents a window's first
     // frame before it shows the window.
+    //
+    // Pixels in a shared segment need not be copied: the display server may read them from
+    // the segment again, until the window's next present or its destruction, to repaint the
+    // window whenever the desktop asks. The window system keeps them as presented at every
+    // wait (it presents before it blocks).
     virtual void Present(WindowId window, PixelView surface, std::span<const RECT> dirty) = 0;
+    // True when the backend would rather present from pixels in a shared segment: the display
+    // server then reads the window system's own pixels, and no copy of them is kept here.
+    virtual bool PresentsSharedPixels() const { return false; }
 
     // Blocks until input has been delivered to the sink. False: no input will ever come again
     // (a headless script has ended); the window system then closes the windows.

@@ -2,7 +2,9 @@
 
 #include <malloc.h>
 #include <pixman.h>
+#include <sys/ipc.h>
 #include <sys/mman.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <array>
@@ -33,6 +35,21 @@ PixelBuffer NewPixels(std::size_t count)
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
     return PixelBuffer(static_cast<std::uint32_t*>(mapped), SurfacePixelsFree {count});
+}
+
+// Pixels in a System V segment of their own, or nothing when the system refuses one (limits,
+// a kernel without it). Owner only: the X server attaches as the same user.
+PixelBuffer NewSharedPixels(std::size_t count)
+{
+    const int segment = shmget(IPC_PRIVATE, count * 4, IPC_CREAT | 0600);
+    if (segment < 0)
+        return nullptr;
+    void* attached = shmat(segment, nullptr, 0);
+    // Linux lets a segment marked for removal still be attached by the server, by its id.
+    shmctl(segment, IPC_RMID, nullptr);
+    if (attached == reinterpret_cast<void*>(-1))
+        return nullptr;
+    return PixelBuffer(static_cast<std::uint32_t*>(attached), SurfacePixelsFree {count, segment});
 }
 
 // No lock: the platform runs on one thread, the one that entered the framework, and so does
@@ -121,19 +138,25 @@ void ReleaseIdleMemory()
 
 void SurfacePixelsFree::operator()(std::uint32_t* pixels) const
 {
-    if (count < kMappedCount)
+    if (sharedSegment >= 0)
+        shmdt(pixels);
+    else if (count < kMappedCount)
         ::operator delete[](pixels);
     else
         munmap(pixels, count * 4);
 }
 
-Surface::Surface(int width, int height, bool alpha) : m_alpha(alpha), m_restColour(alpha ? 0u : 0xFF000000u)
+Surface::Surface(int width, int height, bool alpha, PixelPlacement placement)
+    : m_alpha(alpha), m_restColour(alpha ? 0u : 0xFF000000u)
 {
     if (width <= 0 || height <= 0)
         return;
     m_width = width;
     m_height = height;
-    m_pixels = g_spare.Take(PixelCount(width, height));
+    if (placement == PixelPlacement::Shared)
+        m_pixels = NewSharedPixels(PixelCount(width, height));
+    if (!m_pixels)
+        m_pixels = g_spare.Take(PixelCount(width, height));
     m_image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, m_pixels.get(), width * 4);
 }
 
@@ -180,7 +203,7 @@ void Surface::Release()
     if (m_image)
         pixman_image_unref(static_cast<pixman_image_t*>(m_image));
     m_image = nullptr;
-    if (m_pixels)
+    if (m_pixels && m_pixels.get_deleter().sharedSegment < 0)
         g_spare.Give(std::move(m_pixels), PixelCount(m_width, m_height));
     m_pixels.reset();
     m_width = m_height = 0;
@@ -271,7 +294,7 @@ std::uint32_t Surface::Pixel(int x, int y) const
 
 plat::display::PixelView Surface::View() const
 {
-    return plat::display::PixelView {Pixels(), m_width, m_height, m_width};
+    return plat::display::PixelView {Pixels(), m_width, m_height, m_width, SharedSegment()};
 }
 
 void* Surface::NativeImage() const

@@ -30,14 +30,23 @@ namespace plat::gfx {
 // freed, so that the surfaces of a closed popup do not stay with the process as free heap.
 struct SurfacePixelsFree {
     std::size_t count = 0;
+    int sharedSegment = -1;  // the pixels are this System V segment, attached here
     void operator()(std::uint32_t* pixels) const;
+};
+
+// Where a surface's pixels live. A window's own surface may go in a System V shared memory
+// segment, which an X server reads without a copy (the segment is marked for removal at
+// once, so it goes with the last process that has it attached, whatever happens to ours).
+enum class PixelPlacement {
+    Private,
+    Shared,  // falls back to private memory when the system refuses a segment
 };
 
 class Surface {
 public:
     // width x height opaque black pixels (or transparent black when alpha is asked for).
     // Sizes below 1 give an empty surface with no pixels that every operation leaves alone.
-    Surface(int width, int height, bool alpha = false);
+    Surface(int width, int height, bool alpha = false, PixelPlacement placement = PixelPlacement::Private);
     Surface(Surface&& other) noexcept;
     Surface& operator=(Surface&& other) noexcept;
     Surface(const Surface&) = delete;
@@ -50,6 +59,8 @@ public:
     bool HasAlpha() const { return m_alpha; }
     bool IsEmpty() const { return m_width <= 0 || m_height <= 0; }
     RECT Bounds() const { return RECT {0, 0, m_width, m_height}; }
+    // The shared segment of the pixels; -1 for private ones.
+    int SharedSegment() const { return m_pixels ? m_pixels.get_deleter().sharedSegment : -1; }
 
     std::uint32_t* Pixels() { return RowsUpTo(m_height); }
     const std::uint32_t* Pixels() const

@@ -46,7 +46,9 @@ constexpr RECT kAssumedFrame {4, 32, 4, 4};
 
 class SdlBackend final : public display::DisplayBackend, private EventHandler {
 public:
-    explicit SdlBackend(int dpi) : m_dpi(dpi) { }
+    // Shared pixels only where the X server may take them; the first refusal ends them.
+    explicit SdlBackend(int dpi)
+        : m_dpi(dpi), m_sharedPixels(std::string_view(SDL_GetCurrentVideoDriver()) == "x11") { }
     ~SdlBackend() override
     {
         m_windows.clear();
@@ -86,7 +88,7 @@ public:
     {
         SdlWindow* owner = Find(desc.owner);
         std::string error;
-        auto window = SdlWindow::Create(desc, owner ? owner->Native() : nullptr, &error);
+        auto window = SdlWindow::Create(desc, owner ? owner->Native() : nullptr, m_sharedPixels, &error);
         if (!window)
             CannotOpenWindow(error);
         if (owner && SDL_SetWindowModalFor(window->Native(), owner->Native()) != 0)
@@ -207,9 +209,22 @@ public:
 
     void Present(WindowId id, PixelView surface, std::span<const RECT> dirty) override
     {
-        if (SdlWindow* window = Find(id))
-            window->Present(surface, dirty);
+        SdlWindow* window = Find(id);
+        if (!window)
+            return;
+        switch (window->Present(surface, dirty)) {
+        case SdlWindow::Presented::Shared:
+            break;
+        case SdlWindow::Presented::Copied:
+            // Shared pixels the server did not take: new windows get private ones.
+            m_sharedPixels = m_sharedPixels && surface.sharedSegment < 0;
+            break;
+        case SdlWindow::Presented::Failed:
+            CannotOpenWindow(SDL_GetError());
+        }
     }
+
+    bool PresentsSharedPixels() const override { return m_sharedPixels; }
 
     bool WaitForInput(InputSink& sink) override
     {
@@ -334,6 +349,7 @@ private:
 
     std::map<WindowId, std::unique_ptr<SdlWindow>> m_windows;
     int m_dpi;
+    bool m_sharedPixels;
     std::optional<RECT> m_frame;
     InputSink* m_sink = nullptr;
     WindowId m_active = 0;

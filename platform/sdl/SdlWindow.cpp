@@ -37,7 +37,8 @@ void SdlWindow::SurfaceDeleter::operator()(SDL_Surface* surface) const
     SDL_FreeSurface(surface);
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::Create(const display::WindowDesc& desc, SDL_Window* owner, std::string* error)
+std::unique_ptr<SdlWindow> SdlWindow::Create(
+    const display::WindowDesc& desc, SDL_Window* owner, bool sharedPixels, std::string* error)
 {
     // SDL refuses empty windows; a 1-pixel window shows the same nothing.
     const int width = std::max(1, desc.width);
@@ -51,10 +52,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const display::WindowDesc& desc, SD
             *error = SDL_GetError();
         return nullptr;
     }
-    auto result = std::make_unique<SdlWindow>(Key {}, window, owner ? desc.owner : 0, width, height);
-    // The framebuffer now, so that a refusal is said where the window is made, not lost at
-    // its first present.
-    if (!SDL_GetWindowSurface(window)) {
+    auto result = std::make_unique<SdlWindow>(Key {}, window, owner ? desc.owner : 0, width, height, sharedPixels);
+    // Without shared pixels the framebuffer now, so that a refusal is said where the window is
+    // made, not lost at its first present.
+    if (!sharedPixels && !result->Framebuffer()) {
         if (error)
             *error = SDL_GetError();
         return nullptr;
@@ -62,9 +63,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const display::WindowDesc& desc, SD
     return result;
 }
 
-SdlWindow::SdlWindow(Key, SDL_Window* window, display::WindowId owner, int width, int height)
-    : m_window(window), m_id(SDL_GetWindowID(window)), m_owner(owner), m_width(width), m_height(height)
+SdlWindow::SdlWindow(Key, SDL_Window* window, display::WindowId owner, int width, int height, bool sharedPixels)
+    : m_window(window), m_id(SDL_GetWindowID(window)), m_owner(owner), m_width(width), m_height(height),
+      m_trySharing(sharedPixels)
 {
+}
+
+SDL_Surface* SdlWindow::Framebuffer()
+{
+    SDL_Surface* screen = SDL_GetWindowSurface(m_window.get());
+    m_hasFramebuffer = m_hasFramebuffer || screen;
+    return screen;
 }
 
 SdlWindow::~SdlWindow() = default;
@@ -112,13 +121,37 @@ void SdlWindow::Move(int x, int y)
     SDL_SetWindowPosition(m_window.get(), x, y);
 }
 
-void SdlWindow::Present(display::PixelView surface, std::span<const RECT> dirty)
+bool SdlWindow::PresentShared(display::PixelView surface, std::span<const RECT> dirty)
+{
+    if (!m_trySharing || surface.sharedSegment < 0 || surface.stride != surface.width)
+        return false;
+    if (!m_shared || !m_shared->Holds(surface.sharedSegment, surface.pixels)) {
+        m_shared.reset();
+        m_shared = x11::SharedImage::Attach(
+            m_window.get(), surface.sharedSegment, surface.pixels, surface.width, surface.height);
+        // A server that refuses one segment refuses them all: SDL's framebuffer from now on.
+        m_trySharing = m_shared != nullptr;
+        if (!m_shared)
+            return false;
+    }
+    if (m_visible) {
+        std::vector<SDL_Rect> rects;
+        ClipAll(dirty, std::min(m_width, surface.width), std::min(m_height, surface.height), rects);
+        m_shared->Put(rects);
+    }
+    return true;
+}
+
+SdlWindow::Presented SdlWindow::Present(display::PixelView surface, std::span<const RECT> dirty)
 {
     if (!surface.pixels)
-        return;
-    SDL_Surface* screen = SDL_GetWindowSurface(m_window.get());
+        return Presented::Copied;
+    if (PresentShared(surface, dirty))
+        return Presented::Shared;
+    m_shared.reset();
+    SDL_Surface* screen = Framebuffer();
     if (!screen)
-        return;
+        return Presented::Failed;
     const int width = std::min({m_width, surface.width, screen->w});
     const int height = std::min({m_height, surface.height, screen->h});
     const bool whole = dirty.size() == 1 && dirty[0].left <= 0 && dirty[0].top <= 0 && dirty[0].right >= width
@@ -132,7 +165,7 @@ void SdlWindow::Present(display::PixelView surface, std::span<const RECT> dirty)
         source.reset(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(surface.pixels), surface.width,
             surface.height, 32, surface.stride * 4, SDL_PIXELFORMAT_ARGB8888));
         if (!source)
-            return;
+            return Presented::Copied;  // out of memory for a header: this frame is lost, the next may not be
         SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
     }
     auto* target = static_cast<std::uint8_t*>(screen->pixels);
@@ -152,38 +185,44 @@ void SdlWindow::Present(display::PixelView surface, std::span<const RECT> dirty)
     }
     if (m_visible)
         PushToScreen(*screen, dirty);
+    return Presented::Copied;
 }
 
 void SdlWindow::Repaint()
 {
     if (!m_visible)
         return;
-    SDL_Surface* screen = SDL_GetWindowSurface(m_window.get());
-    if (!screen)
-        return;
     const RECT all {0, 0, m_width, m_height};
-    PushToScreen(*screen, std::span(&all, 1));
+    if (m_shared) {
+        std::vector<SDL_Rect> rects;
+        ClipAll(std::span(&all, 1), m_width, m_height, rects);
+        m_shared->Put(rects);
+        return;
+    }
+    // A window never presented has nothing to repaint from; its first present shows it.
+    if (!m_hasFramebuffer)
+        return;
+    if (SDL_Surface* screen = Framebuffer())
+        PushToScreen(*screen, std::span(&all, 1));
+}
+
+int SdlWindow::ClipAll(std::span<const RECT> rects, int width, int height, std::vector<SDL_Rect>& out) const
+{
+    out.clear();
+    out.reserve(rects.size());
+    for (const RECT& r : rects) {
+        const SDL_Rect c = Clip(r, width, height);
+        if (c.w > 0 && c.h > 0)
+            out.push_back(c);
+    }
+    return static_cast<int>(out.size());
 }
 
 void SdlWindow::PushToScreen(SDL_Surface& screen, std::span<const RECT> rects)
 {
-    // Most presents are one or two rectangles: no allocation for them.
-    constexpr std::size_t kInline = 8;
-    SDL_Rect inlineRects[kInline];
-    std::vector<SDL_Rect> many;
-    SDL_Rect* updated = inlineRects;
-    if (rects.size() > kInline) {
-        many.resize(rects.size());
-        updated = many.data();
-    }
-    int count = 0;
-    for (const RECT& r : rects) {
-        const SDL_Rect c = Clip(r, std::min(m_width, screen.w), std::min(m_height, screen.h));
-        if (c.w > 0 && c.h > 0)
-            updated[count++] = c;
-    }
-    if (count > 0)
-        SDL_UpdateWindowSurfaceRects(m_window.get(), updated, count);
+    std::vector<SDL_Rect> updated;
+    if (const int count = ClipAll(rects, std::min(m_width, screen.w), std::min(m_height, screen.h), updated))
+        SDL_UpdateWindowSurfaceRects(m_window.get(), updated.data(), count);
 }
 
 }  // namespace plat::sdl

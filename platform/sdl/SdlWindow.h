@@ -1,7 +1,9 @@
-// One desktop window of the SDL backend. Presented pixels go straight into SDL's framebuffer
-// for the window, which keeps them: the window can be repainted from it whenever the desktop
-// asks (exposure), even while the program sleeps and draws nothing, and a hidden window is
-// filled there before it is shown, so that it appears with its content.
+// One desktop window of the SDL backend. Pixels in a shared segment are put on the screen from
+// there (X11 with MIT-SHM): the X server reads the window system's own pixels, and repaints
+// from them whenever the desktop asks. Other pixels go into SDL's framebuffer for the window,
+// made when first needed, which keeps them for the same repaints. Either way the window can be
+// repainted while the program sleeps and draws nothing, and a hidden window has its pixels
+// before it is shown, so that it appears with its content.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +11,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/DisplayBackend.h"
+#include "platform/sdl/X11SharedImage.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -19,8 +23,11 @@ namespace plat::sdl {
 
 class SdlWindow {
 public:
-    // nullptr, with SDL's reason in *error, when the desktop refuses the window.
-    static std::unique_ptr<SdlWindow> Create(const display::WindowDesc& desc, SDL_Window* owner, std::string* error);
+    // nullptr, with SDL's reason in *error, when the desktop refuses the window. With
+    // sharedPixels the window expects its pixels in a shared segment, and SDL's framebuffer
+    // is made only if a present brings other pixels.
+    static std::unique_ptr<SdlWindow> Create(
+        const display::WindowDesc& desc, SDL_Window* owner, bool sharedPixels, std::string* error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -38,22 +45,28 @@ public:
     POINT Position() const;
     void Move(int x, int y);
 
-    // Copies the dirty rectangles of surface into the framebuffer and, while the window is
-    // shown, puts them on the screen.
-    void Present(display::PixelView surface, std::span<const RECT> dirty);
+    enum class Presented {
+        Shared,  // from the shared segment
+        Copied,  // through SDL's framebuffer
+        Failed,  // SDL has no framebuffer for the window (its reason in SDL_GetError)
+    };
+    // Puts the dirty rectangles of surface on the screen while the window is shown, from its
+    // shared segment if it has one the X server takes, and otherwise copied into the
+    // framebuffer.
+    Presented Present(display::PixelView surface, std::span<const RECT> dirty);
     // Puts the whole framebuffer on the screen again.
     void Repaint();
     // The desktop resized the window behind our back: SDL made a new framebuffer, and what
     // was presented is gone until the whole window is presented again.
     void FramebufferLost() { m_framebufferLost = true; }
-    bool NeedsWholePresent() const { return m_framebufferLost; }
+    bool NeedsWholePresent() const { return m_framebufferLost && !m_shared; }
 
     // Only Create makes windows; the key keeps the constructor to it while make_unique can reach it.
     class Key {
         friend class SdlWindow;
         Key() = default;
     };
-    SdlWindow(Key, SDL_Window* window, display::WindowId owner, int width, int height);
+    SdlWindow(Key, SDL_Window* window, display::WindowId owner, int width, int height, bool sharedPixels);
 
 private:
     struct WindowDeleter {
@@ -63,8 +76,13 @@ private:
         void operator()(SDL_Surface* surface) const;
     };
 
+    // SDL's framebuffer for the window, made on first use; null when SDL has none.
+    SDL_Surface* Framebuffer();
     // Puts the clipped rectangles of the framebuffer on the screen.
     void PushToScreen(SDL_Surface& screen, std::span<const RECT> rects);
+    // The clipped rectangles, for SDL: rects.size() at most, in out.
+    int ClipAll(std::span<const RECT> rects, int width, int height, std::vector<SDL_Rect>& out) const;
+    bool PresentShared(display::PixelView surface, std::span<const RECT> dirty);
 
     std::unique_ptr<SDL_Window, WindowDeleter> m_window;
     display::WindowId m_id = 0;
@@ -73,6 +91,11 @@ private:
     int m_height = 0;
     bool m_visible = false;
     bool m_framebufferLost = false;
+    bool m_trySharing = false;  // the X server may take shared pixels: not refused yet
+    bool m_hasFramebuffer = false;  // SDL's framebuffer was made
+    // The shared segment last presented, attached to the X server; null while the window's
+    // pixels go through SDL's framebuffer. Declared after the window: detached before it goes.
+    std::unique_ptr<x11::SharedImage> m_shared;
 };
 
 }  // namespace plat::sdl

@@ -81,6 +81,13 @@ display::DisplayBackend* BackendShowing(const Window& w)
     return nullptr;
 }
 
+std::unique_ptr<gfx::Surface> NewTopSurface(int width, int height, const display::DisplayBackend* backend)
+{
+    const auto placement
+        = backend && backend->PresentsSharedPixels() ? gfx::PixelPlacement::Shared : gfx::PixelPlacement::Private;
+    return std::make_unique<gfx::Surface>(std::max(1, width), std::max(1, height), false, placement);
+}
+
 display::WindowDesc BackendDescOf(const Window& w)
 {
     display::WindowDesc desc;
@@ -145,7 +152,7 @@ HWND CreateWindowInternal(const CreateParams& p)
 
     if (!child) {
         w.top = std::make_unique<TopLevelData>();
-        w.top->surface = std::make_unique<gfx::Surface>(std::max(1, w.Width()), std::max(1, w.Height()));
+        w.top->surface = NewTopSurface(w.Width(), w.Height(), s.backend);
         if (s.backend) {
             w.top->backend = s.backend;
             w.top->backendId = s.backend->CreateWindow(BackendDescOf(w));

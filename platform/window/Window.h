@@ -201,6 +201,9 @@ WindowPtr FindTopLevel(HWND handle);  // the top-level window that handle belong
 display::DisplayBackend* BackendShowing(const Window& window);
 // What the backend is told of a top-level window: place, caption, owner, frame.
 display::WindowDesc BackendDescOf(const Window& topLevel);
+// A top-level window's surface of width x height (at least 1 x 1), its pixels where the
+// backend presents from best: shared with the display server when it asks for that.
+std::unique_ptr<gfx::Surface> NewTopSurface(int width, int height, const display::DisplayBackend* backend);
 
 // Built-in classes and their procedures.
 const WindowClassEntry* FindClass(LPCSTR name);

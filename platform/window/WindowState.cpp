@@ -264,7 +264,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
         TopLevelData& top = *w->top;
         plat::display::DisplayBackend* backend = BackendShowing(*w);
         if (resized) {
-            top.surface = std::make_unique<plat::gfx::Surface>(std::max(1, width), std::max(1, height));
+            top.surface = NewTopSurface(width, height, backend);
             if (backend) {
                 // A backend window keeps its size: a resized window gets a new one.
                 backend->DestroyWindow(top.backendId);

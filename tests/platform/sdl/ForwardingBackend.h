@@ -34,6 +34,7 @@ public:
     {
         m_inner->Present(w, surface, dirty);
     }
+    bool PresentsSharedPixels() const override { return m_inner->PresentsSharedPixels(); }
     bool WaitForInput(InputSink& sink) override { return m_inner->WaitForInput(sink); }
     void Sleep(std::uint32_t ms, InputSink& sink) override { m_inner->Sleep(ms, sink); }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,15 +43,42 @@ public:
     std::vector<InputEvent> events;
 };
 
+// Where a canvas's pixels are: the process's own memory, or a shared segment that the X
+// server reads them from, as the window system places a window's pixels for this backend.
+enum class Placement { Private, Shared };
+
 // Pixels a test presents: one colour, or a pattern whose every pixel tells where it is.
 struct Canvas {
-    Canvas(int w, int h, std::uint32_t colour)
-        : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, colour) { }
-    PixelView View() const { return PixelView {pixels.data(), width, height, width}; }
+    Canvas(int w, int h, std::uint32_t colour, Placement placement = Placement::Private) : width(w), height(h)
+    {
+        const std::size_t count = static_cast<std::size_t>(w) * h;
+        if (placement == Placement::Shared) {
+            segment = shmget(IPC_PRIVATE, count * 4, IPC_CREAT | 0600);
+            void* at = segment >= 0 ? shmat(segment, nullptr, 0) : reinterpret_cast<void*>(-1);
+            shmctl(segment, IPC_RMID, nullptr);
+            if (at == reinterpret_cast<void*>(-1))
+                std::abort();
+            pixels = static_cast<std::uint32_t*>(at);
+        } else {
+            own.resize(count);
+            pixels = own.data();
+        }
+        std::fill(pixels, pixels + count, colour);
+    }
+    ~Canvas()
+    {
+        if (segment >= 0)
+            shmdt(pixels);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    PixelView View() const { return PixelView {pixels, width, height, width, segment}; }
     std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     int width;
     int height;
-    std::vector<std::uint32_t> pixels;
+    int segment = -1;
+    std::uint32_t* pixels = nullptr;
+    std::vector<std::uint32_t> own;
 };
 
 class SdlBackendTest : public ::testing::Test {
@@ -104,13 +133,19 @@ protected:
     Recorder m_input;
 };
 
-TEST_F(SdlBackendTest, WindowsShowPresentedPixelsAtTheirPositionWithTheirClientSize)
+// What a window shows, whether its pixels are the process's own (copied into SDL's
+// framebuffer) or in a shared segment (read by the X server from there).
+class SdlBackendPixels : public SdlBackendTest, public ::testing::WithParamInterface<Placement> { };
+INSTANTIATE_TEST_SUITE_P(Placements, SdlBackendPixels, ::testing::Values(Placement::Private, Placement::Shared),
+    [](const auto& info) { return info.param == Placement::Shared ? "Shared" : "Private"; });
+
+TEST_P(SdlBackendPixels, WindowsShowPresentedPixelsAtTheirPositionWithTheirClientSize)
 {
     const WindowId a = Open(0, 0, 120, 80);
-    Canvas first(120, 80, 0x00FF0000);
+    Canvas first(120, 80, 0x00FF0000, GetParam());
     PresentAll(a, first);
     const WindowId b = Open(300, 200, 64, 48);
-    PresentAll(b, Canvas(64, 48, 0x0000FF00));
+    PresentAll(b, Canvas(64, 48, 0x0000FF00, GetParam()));
     Pump();
 
     const auto ga = bingo::test::x11::WindowGeometry(bingo::test::x11::NativeWindowOf(a));
@@ -127,7 +162,7 @@ TEST_F(SdlBackendTest, WindowsShowPresentedPixelsAtTheirPositionWithTheirClientS
         EXPECT_EQ(shot.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
 
     // Only the dirty rectangle of a present reaches the screen.
-    Canvas second(120, 80, 0x000000FF);
+    Canvas second(120, 80, 0x000000FF, GetParam());
     const RECT dirty {10, 10, 30, 30};
     m_backend->Present(a, second.View(), std::span(&dirty, 1));
     Pump(20);
@@ -138,12 +173,12 @@ TEST_F(SdlBackendTest, WindowsShowPresentedPixelsAtTheirPositionWithTheirClientS
     EXPECT_EQ(shot.At(9, 10), 0xFF0000u);
 }
 
-TEST_F(SdlBackendTest, UncoveredWindowIsRepaintedFromItsPixelsWhileSleeping)
+TEST_P(SdlBackendPixels, UncoveredWindowIsRepaintedFromItsPixelsWhileSleeping)
 {
     const WindowId below = Open(0, 0, 100, 100);
-    PresentAll(below, Canvas(100, 100, 0x00C08040));
+    PresentAll(below, Canvas(100, 100, 0x00C08040, GetParam()));
     const WindowId above = Open(0, 0, 100, 100);
-    PresentAll(above, Canvas(100, 100, 0x0000FF00));
+    PresentAll(above, Canvas(100, 100, 0x0000FF00, GetParam()));
     Pump();
     ASSERT_EQ(Screenshot::Take().At(50, 50), 0x00FF00u);
 
@@ -154,14 +189,14 @@ TEST_F(SdlBackendTest, UncoveredWindowIsRepaintedFromItsPixelsWhileSleeping)
 
 // The window system presents a window's first frame before it shows it: the window is on the
 // screen with those pixels from the moment it is mapped, never blank first.
-TEST_F(SdlBackendTest, PixelsPresentedWhileHiddenAreThereTheMomentTheWindowShows)
+TEST_P(SdlBackendPixels, PixelsPresentedWhileHiddenAreThereTheMomentTheWindowShows)
 {
     WindowDesc desc;
     desc.width = 90;
     desc.height = 60;
     desc.captionUtf8 = "hidden first";
     const WindowId id = m_backend->CreateWindow(desc);
-    PresentAll(id, Canvas(90, 60, 0x00336699));
+    PresentAll(id, Canvas(90, 60, 0x00336699, GetParam()));
     m_backend->ShowWindow(id, true);
     const std::vector<std::uint32_t> shown
         = bingo::test::x11::WindowPixels(bingo::test::x11::NativeWindowOf(id), 90, 60);
@@ -170,23 +205,48 @@ TEST_F(SdlBackendTest, PixelsPresentedWhileHiddenAreThereTheMomentTheWindowShows
 }
 
 // SDL drops the framebuffer of a window whose size changed behind the program's back; what was
-// presented is then gone from the backend, which asks for the whole window again.
-TEST_F(SdlBackendTest, AWindowWhosePixelsSdlDroppedAsksForAWholePresent)
+// presented is then gone from the backend, which asks for the whole window again. Shared
+// pixels are not SDL's to drop.
+TEST_P(SdlBackendPixels, AWindowWhosePixelsSdlDroppedAsksForAWholePresent)
 {
     const WindowId id = Open(0, 0, 80, 50);
-    PresentAll(id, Canvas(80, 50, 0x00FF0000));
+    PresentAll(id, Canvas(80, 50, 0x00FF0000, GetParam()));
     Pump();
     EXPECT_TRUE(m_input.Of(InputKind::Exposed).empty());
     SDL_SetWindowSize(SDL_GetWindowFromID(id), 81, 50);
     Pump(200);
+    if (GetParam() == Placement::Shared) {
+        // Nothing was dropped: the server still has the pixels and repaints from them.
+        EXPECT_TRUE(m_input.Of(InputKind::Exposed).empty());
+        EXPECT_EQ(Screenshot::Take().At(40, 25), 0xFF0000u);
+        return;
+    }
     const auto exposed = m_input.Of(InputKind::Exposed);
     ASSERT_FALSE(exposed.empty());
     EXPECT_EQ(exposed.front().window, id);
     // One whole present and it is served from its pixels again.
     m_input.events.clear();
-    PresentAll(id, Canvas(80, 50, 0x00FF0000));
+    PresentAll(id, Canvas(80, 50, 0x00FF0000, GetParam()));
     Pump();
     EXPECT_TRUE(m_input.Of(InputKind::Exposed).empty());
+}
+
+// A segment the server cannot attach (here one already gone) is never trusted again: its
+// pixels are copied as any others, and new windows are given private pixels.
+TEST_F(SdlBackendTest, PixelsTheServerRefusesAreCopiedInstead)
+{
+    ASSERT_TRUE(m_backend->PresentsSharedPixels());
+    const int gone = shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600);
+    ASSERT_GE(gone, 0);
+    shmctl(gone, IPC_RMID, nullptr);
+    Canvas canvas(60, 40, 0x00123456);
+    canvas.segment = gone;
+    const WindowId id = Open(0, 0, 60, 40);
+    PresentAll(id, canvas);
+    canvas.segment = -1;  // the canvas's pixels are its own: nothing to detach
+    Pump();
+    EXPECT_EQ(Screenshot::Take().At(30, 20), 0x123456u);
+    EXPECT_FALSE(m_backend->PresentsSharedPixels());
 }
 
 TEST_F(SdlBackendTest, ClicksComeBackInClientCoordinates)
