@@ -42,7 +42,7 @@ public:
     // The number of reads made of the file itself, for tests.
     unsigned long FileReads() const { return m_fileReads; }
 
-    static constexpr unsigned long kBlockSize = 8192;
+    static constexpr unsigned long kBlockSize = 4096;
     static constexpr std::size_t kBlocks = 4;
 
 private:
