@@ -8,6 +8,7 @@
 
 #include "platform/api/Gdi.h"
 #include "platform/graphics/Brush.h"
+#include "platform/graphics/CoverageRuns.h"
 #include "platform/graphics/DeviceContext.h"
 
 namespace plat::gfx {
@@ -173,37 +174,44 @@ void VLine(HDC dc, int x, int y0, int y1, COLORREF color)
     FillSolid(dc, RECT {x, y0, x + 1, y1}, color);
 }
 
-void BlendMask(HDC dc, int x, int y, const std::uint8_t* mask, int width, int height, int stride, COLORREF color)
+void BlendCoverage(HDC dc, int x, int y, const CoverageRuns& coverage, COLORREF color)
 {
     Target t = Resolve(dc);
-    if (!t || !mask || width <= 0 || height <= 0)
+    if (!t || coverage.IsEmpty())
         return;
-    const RECT at = t.dc->ToTarget(RECT {x, y, x + width, y + height});
+    const RECT at = t.dc->ToTarget(RECT {x, y, x + coverage.Width(), y + coverage.Height()});
     Region area(t.clip);
     area.Intersect(at);
+    if (area.IsEmpty())
+        return;
     const unsigned cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
-    // Inside a glyph the coverage is mostly full: those pixels are the colour itself, which is
-    // what the blend gives for 255.
     const std::uint32_t solid = 0xFF000000u | (cr << 16) | (cg << 8) | cb;
+    auto blend = [](unsigned src, unsigned dst, unsigned a) { return (src * a + dst * (255 - a) + 127) / 255; };
     std::uint32_t* const pixels = t.surface->RowsUpTo(area.Bounds().bottom);
     const std::size_t surfaceStride = static_cast<std::size_t>(t.surface->Stride());
     for (const RECT& r : area.Rects()) {
         for (int py = r.top; py < r.bottom; ++py) {
-            const std::uint8_t* m = mask + static_cast<std::size_t>(py - at.top) * static_cast<std::size_t>(stride);
-            std::uint32_t* p = pixels + static_cast<std::size_t>(py) * surfaceStride;
-            for (int px = r.left; px < r.right; ++px) {
-                const unsigned a = m[px - at.left];
-                if (a == 0)
-                    continue;
-                if (a == 255) {
-                    p[px] = solid;
-                    continue;
+            // The row's pixel under the image's column 0.
+            std::uint32_t* const p = pixels + static_cast<std::size_t>(py) * surfaceStride + at.left;
+            coverage.ForEachCovered(py - at.top, r.left - at.left, r.right - at.left, [&](const CoverageSpan& s) {
+                if (s.kind == CoverageKind::Full) {
+                    std::fill_n(p + s.x, s.length, solid);
+                    return;
                 }
-                const std::uint32_t d = p[px];
-                auto blend = [a](unsigned src, unsigned dst) { return (src * a + dst * (255 - a) + 127) / 255; };
-                p[px] = 0xFF000000u | (blend(cr, (d >> 16) & 0xFF) << 16) | (blend(cg, (d >> 8) & 0xFF) << 8)
-                    | blend(cb, d & 0xFF);
-            }
+                for (int i = 0; i < s.length; ++i) {
+                    const unsigned a = s.coverage[i];
+                    std::uint32_t& out = p[s.x + i];
+                    if (a == 0)
+                        continue;
+                    if (a == 255) {
+                        out = solid;
+                        continue;
+                    }
+                    const std::uint32_t d = out;
+                    out = 0xFF000000u | (blend(cr, (d >> 16) & 0xFF, a) << 16) | (blend(cg, (d >> 8) & 0xFF, a) << 8)
+                        | blend(cb, d & 0xFF, a);
+                }
+            });
         }
     }
     t.surface->AddDamage(area);

@@ -3,11 +3,11 @@
 // are COLORREF and always opaque.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/api/Types.h"
 
 namespace plat::gfx {
+
+class CoverageRuns;
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF color);
 // A 1-pixel outline on the rectangle's edge, with corners cut by a quarter circle of the radius.
@@ -23,8 +23,9 @@ void SetPixel(HDC dc, int x, int y, COLORREF color);
 void HLine(HDC dc, int x0, int x1, int y, COLORREF color);  // pixels x0 .. x1-1
 void VLine(HDC dc, int x, int y0, int y1, COLORREF color);  // pixels y0 .. y1-1
 
-// Blends an 8-bit coverage mask (0 nothing .. 255 full colour) in colour with its top-left
-// corner at logical (x, y): how glyphs reach a surface. stride is in bytes.
-void BlendMask(HDC dc, int x, int y, const std::uint8_t* mask, int width, int height, int stride, COLORREF color);
+// Blends a coverage image (0 nothing .. 255 full colour) in colour with its top-left corner at
+// logical (x, y): how glyphs reach a surface. Pixels of coverage 255 become the colour itself,
+// what the blend gives for them.
+void BlendCoverage(HDC dc, int x, int y, const CoverageRuns& coverage, COLORREF color);
 
 }  // namespace plat::gfx

@@ -201,7 +201,7 @@ int FontInstance::AdvanceOf(char32_t ch, bool withImage)
     return GlyphCache::Instance().Get(*m.face, m_em, m.glyph, withImage, m.fit)->advance;
 }
 
-std::shared_ptr<const GlyphImage> FontInstance::Image(char32_t ch)
+std::shared_ptr<const CachedGlyph> FontInstance::Image(char32_t ch)
 {
     if (IsControl(ch)) {
         return nullptr;

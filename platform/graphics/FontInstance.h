@@ -65,7 +65,7 @@ public:
     // Whole-pixel advance; control characters have none.
     int Advance(char32_t ch);
     // The glyph image for drawing (no image for a control character: nullptr).
-    std::shared_ptr<const GlyphImage> Image(char32_t ch);
+    std::shared_ptr<const CachedGlyph> Image(char32_t ch);
 
 private:
     struct Mapped {

@@ -10,7 +10,7 @@ GlyphCache& GlyphCache::Instance()
     return cache;
 }
 
-std::shared_ptr<const GlyphImage> GlyphCache::Get(
+std::shared_ptr<const CachedGlyph> GlyphCache::Get(
     FontFace& face, int pixelSize, unsigned glyphIndex, bool withImage, const GlyphFit& fit)
 {
     Key key {face.Id(), pixelSize, glyphIndex, fit};
@@ -19,15 +19,15 @@ std::shared_ptr<const GlyphImage> GlyphCache::Get(
         return it->second;
     }
 
-    auto glyph = std::make_shared<const GlyphImage>(face.Render(pixelSize, glyphIndex, withImage, fit));
-    std::size_t bytes = glyph->coverage.size();
+    auto glyph = std::make_shared<const CachedGlyph>(face.Render(pixelSize, glyphIndex, withImage, fit));
+    std::size_t bytes = glyph->coverage.Bytes();
     if (m_bytes + bytes > kByteBudget) {
         Clear();
         it = m_entries.end();
     }
     m_bytes += bytes;
     if (it != m_entries.end()) {
-        m_bytes -= it->second->coverage.size();
+        m_bytes -= it->second->coverage.Bytes();
         it->second = glyph;
     } else {
         m_entries.emplace(key, glyph);

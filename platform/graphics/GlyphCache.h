@@ -9,12 +9,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/graphics/CoverageRuns.h"
+
 namespace plat::gfx {
 
 class FontFace;
 
-// One glyph at one size: its advance, and, once asked for, its coverage image placed
-// relative to the pen position on the baseline (left to the right, top upwards).
+// One glyph at one size as the face renders it: its advance, and, once asked for, its
+// coverage image placed relative to the pen position on the baseline (left to the right, top
+// upwards).
 struct GlyphImage {
     int advance = 0;  // whole pixels, as the text layout steps
     bool rendered = false;
@@ -23,6 +26,21 @@ struct GlyphImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> coverage;  // height rows of width bytes, 0..255
+};
+
+// The same glyph as the cache keeps it and text draws it: the image as runs.
+struct CachedGlyph {
+    int advance = 0;
+    bool rendered = false;
+    int left = 0;
+    int top = 0;
+    CoverageRuns coverage;  // its width and height are the image's
+
+    explicit CachedGlyph(const GlyphImage& image)
+        : advance(image.advance), rendered(image.rendered), left(image.left), top(image.top),
+          coverage(image.coverage, image.width, image.height)
+    {
+    }
 };
 
 // How a glyph is fitted to a fixed-pitch cell: narrowed horizontally by xScale (16.16 fixed
@@ -42,7 +60,7 @@ public:
 
     // The glyph, with its coverage image when withImage. The pointer stays valid after later
     // calls even if the cache drops the entry meanwhile.
-    std::shared_ptr<const GlyphImage> Get(
+    std::shared_ptr<const CachedGlyph> Get(
         FontFace& face, int pixelSize, unsigned glyphIndex, bool withImage, const GlyphFit& fit = {});
 
     std::size_t Bytes() const { return m_bytes; }
@@ -75,7 +93,7 @@ private:
         }
     };
 
-    std::unordered_map<Key, std::shared_ptr<const GlyphImage>, KeyHash> m_entries;
+    std::unordered_map<Key, std::shared_ptr<const CachedGlyph>, KeyHash> m_entries;
     std::size_t m_bytes = 0;
 };
 

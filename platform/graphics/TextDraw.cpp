@@ -57,7 +57,7 @@ void DrawRun(HDC hdc, DeviceContext& dc, FontInstance& font, std::u32string_view
     const int baseline = y + font.Ascent();
     int pen = x;
     for (std::size_t i = 0; i < run.size(); ++i) {
-        std::shared_ptr<const GlyphImage> glyph = font.Image(run[i]);
+        std::shared_ptr<const CachedGlyph> glyph = font.Image(run[i]);
         if (!glyph) {
             continue;
         }
@@ -67,10 +67,7 @@ void DrawRun(HDC hdc, DeviceContext& dc, FontInstance& font, std::u32string_view
                 HLine(hdc, pen, pen + glyph->advance, baseline + 1 + t, dc.textColor);
             }
         }
-        if (glyph->width > 0 && glyph->height > 0) {
-            BlendMask(hdc, pen + glyph->left, baseline - glyph->top, glyph->coverage.data(), glyph->width,
-                glyph->height, glyph->width, dc.textColor);
-        }
+        BlendCoverage(hdc, pen + glyph->left, baseline - glyph->top, glyph->coverage, dc.textColor);
         pen += glyph->advance;
     }
 }
