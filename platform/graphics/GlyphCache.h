@@ -67,11 +67,11 @@ public:
     std::size_t Size() const { return m_entries.size(); }
     void Clear();
 
-    // Past this many bytes of coverage the cache starts again from empty. The caller window's
-    // glyphs take about 100 KB; a digit of the popup's display size alone takes about 100 KB,
-    // and rasterising one again costs a tenth of a millisecond, so keeping every one a game
-    // draws would only hold megabytes for nothing.
-    static constexpr std::size_t kByteBudget = 1u << 20;
+    // Past this many bytes of coverage runs the cache starts again from empty. Every glyph a
+    // whole game draws (the windows' texts, the main display's and the popup's digits) takes
+    // about 90 KB as runs, a digit of the popup's display size 4-6 KB of it (60-70 KB as a
+    // plain image), so a game draws from the cache throughout, with room for other sizes.
+    static constexpr std::size_t kByteBudget = 256u << 10;
 
 private:
     struct Key {
