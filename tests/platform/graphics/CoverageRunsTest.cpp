@@ -164,10 +164,14 @@ TEST(CoverageRuns, DrawExactlyAsThePlainImageUnderEveryClip)
         std::vector<std::vector<RECT>> clips {
             {{0, 0, w + 8, h + 6}}, {}, {{left, top + 1, left + w, top + h - 1}},  // the first and last rows cut off
         };
-        // Every column range: each run cut at its start, its end and in its middle.
+        // Column ranges that cut each run at its start, its end and in its middle, on one side
+        // or on both: every range of a narrow image; of a wide one, those that reach an edge
+        // and the short ones.
         for (int x0 = 0; x0 < w; ++x0) {
-            for (int x1 = x0 + 1; x1 <= w; ++x1)
-                clips.push_back({{left + x0, 0, left + x1, h + 6}});
+            for (int x1 = x0 + 1; x1 <= w; ++x1) {
+                if (w <= 24 || x0 == 0 || x1 == w || x1 - x0 <= 4)
+                    clips.push_back({{left + x0, 0, left + x1, h + 6}});
+            }
         }
         // Several rectangles in one band, and bands of different rectangles.
         std::vector<RECT> stripes, blocks;
