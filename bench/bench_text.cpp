@@ -1,4 +1,5 @@
-// Drawing the popup's number: "42" at 320 points, centred on a 545 x 444 surface.
+// Drawing the popup's number: "42" at 320 points, centred on a 545 x 444 surface; and the main
+// window's display as each roulette frame draws it: 85 points on a 160 x 160 surface.
 #include "platform/api/Gdi.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Font.h"
@@ -14,26 +15,28 @@ using namespace plat::gfx;
 
 constexpr const char* kDisplayFace = "HG\x91n\x89p\x8Ap\xCE\xDF\xAF\xCC\xDF\x91\xCC";
 
-struct PopupSurface {
-    Surface surface {545, 444};
-    HDC dc = CreateSurfaceDC(surface, POINT {0, 0}, Region(surface.Bounds()));
-    HFONT font = CreatePointFont(3200, kDisplayFace);
+struct NumberSurface {
+    Surface surface;
+    HDC dc;
+    HFONT font;
 
-    PopupSurface()
+    explicit NumberSurface(int width = 545, int height = 444, int tenths = 3200)
+        : surface(width, height), dc(CreateSurfaceDC(surface, POINT {0, 0}, Region(surface.Bounds()))),
+          font(CreatePointFont(tenths, kDisplayFace))
     {
         surface.Fill(0xFFE7E7E7);
         SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(200, 0, 0));
     }
-    ~PopupSurface()
+    ~NumberSurface()
     {
         DeleteDC(dc);
         DeleteObject(font);
     }
     void Draw()
     {
-        RECT rect {0, 0, 545, 444};
+        RECT rect = surface.Bounds();
         DrawText(dc, "42", 2, &rect, DT_CENTER);
         surface.TakeDamage();
     }
@@ -41,7 +44,7 @@ struct PopupSurface {
 
 void BM_Draw42WarmCache(benchmark::State& state)
 {
-    PopupSurface popup;
+    NumberSurface popup;
     popup.Draw();  // rasterises both glyphs once
     for (auto _ : state) {
         popup.Draw();
@@ -50,10 +53,21 @@ void BM_Draw42WarmCache(benchmark::State& state)
 }
 BENCHMARK(BM_Draw42WarmCache)->Unit(benchmark::kMicrosecond);
 
+void BM_DrawMainDisplayWarmCache(benchmark::State& state)
+{
+    NumberSurface display(160, 160, 850);
+    display.Draw();
+    for (auto _ : state) {
+        display.Draw();
+        benchmark::DoNotOptimize(display.surface.Pixels());
+    }
+}
+BENCHMARK(BM_DrawMainDisplayWarmCache)->Unit(benchmark::kMicrosecond);
+
 // For comparison: every draw rasterises both glyphs again.
 void BM_Draw42ColdCache(benchmark::State& state)
 {
-    PopupSurface popup;
+    NumberSurface popup;
     for (auto _ : state) {
         GlyphCache::Instance().Clear();
         popup.Draw();
