@@ -55,9 +55,6 @@ public:
     template <class Visit> void ForEachCovered(int y, int x0, int x1, Visit&& visit) const;
 
 private:
-    void EncodeRow(std::span<const std::uint8_t> row);
-    void Append(CoverageKind kind, std::span<const std::uint8_t> pixels);
-
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint8_t> m_spans;  // every row's span bytes, row after row
