@@ -1,8 +1,8 @@
 // A glyph's coverage image (0 nothing .. 255 full colour) kept as runs, row by row. Most pixels
 // of a large glyph are either empty or fully covered: a draw skips the empty ones and fills the
 // full ones with the colour, reading no byte per pixel for either, and the cache holds a
-// fraction of the plain image's bytes (a digit of the popup's display size: about 100 KB
-// plain, a few KB as runs).
+// fraction of the plain image's bytes (a digit of the popup's display size: 60-70 KB plain,
+// 4-6 KB as runs).
 //
 // Each row is a sequence of spans laid end to end from the image's left edge. A span is one
 // header byte, kind << 6 | (length - 1), so 1 to 64 pixels, followed for a partial span by its
