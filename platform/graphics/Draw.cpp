@@ -198,6 +198,7 @@ void BlendCoverage(HDC dc, int x, int y, const CoverageRuns& coverage, COLORREF 
                     std::fill_n(p + s.x, s.length, solid);
                     return;
                 }
+                // A partial stretch may hold a lone empty or full pixel between partial ones.
                 for (int i = 0; i < s.length; ++i) {
                     const unsigned a = s.coverage[i];
                     std::uint32_t& out = p[s.x + i];
