@@ -17,6 +17,18 @@ namespace {
 // Fills the logical rectangle's part inside an already computed clip (target coordinates).
 void FillClipped(DeviceContext& d, Surface& s, const Region& clip, const RECT& logical, std::uint32_t argb)
 {
+    // Most clips are one rectangle (a paint's update area, a control): the fill is then the
+    // overlap of two rectangles. Gradients and dotted frames come here a row or a pixel at a
+    // time, where a region copy and its list of rectangles cost more than the fill.
+    if (clip.RectCount() == 1) {
+        const RECT c = clip.Bounds();
+        const RECT t = d.ToTarget(logical);
+        const RECT r {std::max(c.left, t.left), std::max(c.top, t.top), std::min(c.right, t.right),
+            std::min(c.bottom, t.bottom)};
+        if (r.left < r.right && r.top < r.bottom)
+            s.Fill(r, argb);
+        return;
+    }
     Region area(clip);
     area.Intersect(d.ToTarget(logical));
     for (const RECT& r : area.Rects())
