@@ -23,8 +23,8 @@ void FillClipped(DeviceContext& d, Surface& s, const Region& clip, const RECT& l
     if (clip.RectCount() == 1) {
         const RECT c = clip.Bounds();
         const RECT t = d.ToTarget(logical);
-        const RECT r {std::max(c.left, t.left), std::max(c.top, t.top), std::min(c.right, t.right),
-            std::min(c.bottom, t.bottom)};
+        const RECT r {
+            std::max(c.left, t.left), std::max(c.top, t.top), std::min(c.right, t.right), std::min(c.bottom, t.bottom)};
         if (r.left < r.right && r.top < r.bottom)
             s.Fill(r, argb);
         return;

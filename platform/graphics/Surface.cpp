@@ -1,6 +1,5 @@
 #include "platform/graphics/Surface.h"
 
-#include <malloc.h>
 #include <pixman.h>
 #include <sys/ipc.h>
 #include <sys/mman.h>
@@ -83,15 +82,10 @@ public:
         m_slots[0] = Slot {std::move(pixels), count};
     }
 
-    // Frees every kept buffer; false when none was kept.
-    bool Release()
+    void Release()
     {
-        bool released = false;
-        for (Slot& slot : m_slots) {
-            released = released || slot.pixels;
+        for (Slot& slot : m_slots)
             slot = Slot {};
-        }
-        return released;
     }
 
 private:
@@ -130,10 +124,7 @@ std::size_t PixelCount(int width, int height)
 
 void ReleaseIdleMemory()
 {
-    // A frame buffer is given to the spares at the end of every erase, so after any drawing
-    // that composed frames there is one; the heap is trimmed only then (malloc_trim walks it).
-    if (g_spare.Release())
-        malloc_trim(0);
+    g_spare.Release();
 }
 
 void SurfacePixelsFree::operator()(std::uint32_t* pixels) const

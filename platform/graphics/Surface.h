@@ -145,9 +145,8 @@ constexpr COLORREF ColorrefFromArgb(std::uint32_t p)
 }
 
 // The program is about to wait for its user: the spare frame buffer, kept only to make the
-// next erase quicker, goes back to the kernel, and so does the free heap it leaves. Nothing is
-// done, and nothing costs, when nothing was kept since the last call: a wait for each mouse
-// move costs no more than before.
+// next erase quicker, goes back to the kernel (the next erase then takes a new one, its pages
+// faulted in as it draws).
 void ReleaseIdleMemory();
 
 }  // namespace plat::gfx

@@ -17,6 +17,21 @@
 #include "platform/window/Window.h"
 
 namespace plat::window {
+namespace {
+
+// Memory kept for drawing goes back while the program waits with one window showing. With a
+// popup open it stays: closing the popup repaints the window under it at once, from the frame
+// buffer kept for that, a click's latency against a megabyte the popup holds only for a while.
+bool ShowingOneWindow()
+{
+    int showing = 0;
+    for (HWND t : State().topLevels)
+        if (WindowPtr w = Find(t); w && w->Visible())
+            ++showing;
+    return showing <= 1;
+}
+
+}  // namespace
 
 namespace {
 
@@ -155,7 +170,8 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last)
         if (TakePaint(msg, window, first, last))
             return TRUE;
         PresentAll();
-        plat::gfx::ReleaseIdleMemory();
+        if (ShowingOneWindow())
+            plat::gfx::ReleaseIdleMemory();
         if (!WaitForInput())
             InputEnded();
     }
