@@ -186,11 +186,14 @@ void WaitUntil(SteadyTime deadline, EventHandler& handler, SDL_Window* anyWindow
     pollfd now {fd, POLLIN, 0};
     for (bool arrived = poll(&now, 1, 0) > 0;;) {
         ServeWaitCompanion();
-        if (arrived || queued())
+        // Handling events may queue more (SDL's own); with nothing handled, the check just
+        // made still holds, and each check costs a read of the connection.
+        const bool handled = arrived || queued();
+        if (handled)
             HandlePendingEvents(handler);
         if (std::chrono::steady_clock::now() >= deadline)
             return;
-        if (queued()) {
+        if (handled && queued()) {
             arrived = true;
             continue;
         }
