@@ -134,11 +134,8 @@ bool SdlWindow::PresentShared(display::PixelView surface, std::span<const RECT> 
         if (!m_shared)
             return false;
     }
-    if (m_visible) {
-        std::vector<SDL_Rect> rects;
-        ClipAll(dirty, std::min(m_width, surface.width), std::min(m_height, surface.height), rects);
-        m_shared->Put(rects);
-    }
+    if (m_visible)
+        m_shared->Put(ClipAll(dirty, std::min(m_width, surface.width), std::min(m_height, surface.height)));
     return true;
 }
 
@@ -194,9 +191,7 @@ void SdlWindow::Repaint()
         return;
     const RECT all {0, 0, m_width, m_height};
     if (m_shared) {
-        std::vector<SDL_Rect> rects;
-        ClipAll(std::span(&all, 1), m_width, m_height, rects);
-        m_shared->Put(rects);
+        m_shared->Put(ClipAll(std::span(&all, 1), m_width, m_height));
         return;
     }
     // A window never presented has nothing to repaint from; its first present shows it.
@@ -206,23 +201,22 @@ void SdlWindow::Repaint()
         PushToScreen(*screen, std::span(&all, 1));
 }
 
-int SdlWindow::ClipAll(std::span<const RECT> rects, int width, int height, std::vector<SDL_Rect>& out) const
+std::span<const SDL_Rect> SdlWindow::ClipAll(std::span<const RECT> rects, int width, int height)
 {
-    out.clear();
-    out.reserve(rects.size());
+    m_clipped.clear();
     for (const RECT& r : rects) {
         const SDL_Rect c = Clip(r, width, height);
         if (c.w > 0 && c.h > 0)
-            out.push_back(c);
+            m_clipped.push_back(c);
     }
-    return static_cast<int>(out.size());
+    return m_clipped;
 }
 
 void SdlWindow::PushToScreen(SDL_Surface& screen, std::span<const RECT> rects)
 {
-    std::vector<SDL_Rect> updated;
-    if (const int count = ClipAll(rects, std::min(m_width, screen.w), std::min(m_height, screen.h), updated))
-        SDL_UpdateWindowSurfaceRects(m_window.get(), updated.data(), count);
+    const std::span<const SDL_Rect> updated = ClipAll(rects, std::min(m_width, screen.w), std::min(m_height, screen.h));
+    if (!updated.empty())
+        SDL_UpdateWindowSurfaceRects(m_window.get(), updated.data(), static_cast<int>(updated.size()));
 }
 
 }  // namespace plat::sdl

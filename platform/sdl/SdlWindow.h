@@ -80,8 +80,8 @@ private:
     SDL_Surface* Framebuffer();
     // Puts the clipped rectangles of the framebuffer on the screen.
     void PushToScreen(SDL_Surface& screen, std::span<const RECT> rects);
-    // The clipped rectangles, for SDL: rects.size() at most, in out.
-    int ClipAll(std::span<const RECT> rects, int width, int height, std::vector<SDL_Rect>& out) const;
+    // The rectangles clipped to width x height, empty ones left out; valid until the next call.
+    std::span<const SDL_Rect> ClipAll(std::span<const RECT> rects, int width, int height);
     bool PresentShared(display::PixelView surface, std::span<const RECT> dirty);
 
     std::unique_ptr<SDL_Window, WindowDeleter> m_window;
@@ -96,6 +96,7 @@ private:
     // The shared segment last presented, attached to the X server; null while the window's
     // pixels go through SDL's framebuffer. Declared after the window: detached before it goes.
     std::unique_ptr<x11::SharedImage> m_shared;
+    std::vector<SDL_Rect> m_clipped;  // ClipAll's, kept: no allocation per present
 };
 
 }  // namespace plat::sdl
