@@ -54,7 +54,7 @@ public:
     // shared segment if it has one the X server takes, and otherwise copied into the
     // framebuffer.
     Presented Present(display::PixelView surface, std::span<const RECT> dirty);
-    // Puts the whole framebuffer on the screen again.
+    // Puts the whole window on the screen again, from its shared segment or SDL's framebuffer.
     void Repaint();
     // The desktop resized the window behind our back: SDL made a new framebuffer, and what
     // was presented is gone until the whole window is presented again.

@@ -31,10 +31,6 @@ bool ShowingOneWindow()
     return showing <= 1;
 }
 
-}  // namespace
-
-namespace {
-
 bool Matches(const MSG& msg, HWND filter, UINT first, UINT last)
 {
     if (filter && msg.hwnd != filter && !::IsChild(filter, msg.hwnd))

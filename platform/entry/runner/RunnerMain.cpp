@@ -24,6 +24,7 @@
 #include "platform/entry/runner/TraceWriter.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/runtime/CodePage.h"
+#include "platform/runtime/FileRead.h"
 #include "platform/window/Trace.h"
 
 namespace {
@@ -48,25 +49,12 @@ std::optional<std::string> ReadScript(const std::optional<std::string>& path)
         SayFailure("cannot open " + name, errno);
         return std::nullopt;
     }
-    std::string text;
-    std::vector<char> buffer(1 << 16);
     int error = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0)
-            break;
-        text.append(buffer.data(), static_cast<std::size_t>(n));
-    }
+    std::optional<std::string> text = plat::ReadToEnd(fd, &error);
     if (path)
         ::close(fd);
-    if (error != 0) {
+    if (!text)
         SayFailure("cannot read " + name, error);
-        return std::nullopt;
-    }
     return text;
 }
 
