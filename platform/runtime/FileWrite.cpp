@@ -81,7 +81,7 @@ std::string FinalTarget(const std::string& path)
 
 }  // namespace
 
-std::error_code WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes)
+std::error_code WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, Durability durability)
 {
     const std::string target = FinalTarget(path);
     struct stat existing { };
@@ -108,13 +108,24 @@ std::error_code WriteWholeFile(const std::string& path, std::span<const std::uin
         error = LastError();
     if (!error)
         error = WriteAll(file.Get(), bytes);
+    if (!error && durability == Durability::Synced && ::fsync(file.Get()) != 0)
+        error = LastError();
     if (!file.Close() && !error)
         error = LastError();
     if (!error && ::rename(temp.c_str(), target.c_str()) != 0)
         error = LastError();
-    if (error)
+    if (error) {
         ::unlink(temp.c_str());
-    return error;
+        return error;
+    }
+    if (durability == Durability::Synced) {
+        // The rename is only on the disk once the folder that holds the name is. A folder that
+        // cannot be opened for it (no read right) still has the file renamed whole.
+        Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.Get() >= 0 && ::fsync(dir.Get()) != 0 && errno != EINVAL)
+            return LastError();
+    }
+    return {};
 }
 
 }  // namespace plat

@@ -21,6 +21,12 @@ namespace plat {
 // A path that names something else (a device such as /dev/null or /dev/full, a pipe) is
 // written in place: renaming over it would replace the device, and there is nothing cut
 // short to leave behind. A folder is EISDIR.
-std::error_code WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+//
+// Durability::Synced also puts the new file's bytes on the disk before the rename, and the
+// rename itself after it (the folder is synced too), so that a crash or a power cut at any
+// instant leaves the old file or the new one, whole: for state the user would lose.
+enum class Durability { Plain, Synced };
+std::error_code WriteWholeFile(
+    const std::string& path, std::span<const std::uint8_t> bytes, Durability durability = Durability::Plain);
 
 }  // namespace plat
