@@ -18,6 +18,7 @@
 #include "platform/sdl/VideoStart.h"
 #include "platform/sdl/WindowMove.h"
 #include "platform/sdl/X11Desktop.h"
+#include "platform/sdl/X11HeldKeys.h"
 
 namespace plat::sdl {
 namespace {
@@ -48,7 +49,10 @@ class SdlBackend final : public display::DisplayBackend, private EventHandler {
 public:
     // Shared pixels only where the X server may take them; the first refusal ends them.
     explicit SdlBackend(int dpi)
-        : m_dpi(dpi), m_sharedPixels(std::string_view(SDL_GetCurrentVideoDriver()) == "x11") { }
+        : m_dpi(dpi), m_sharedPixels(std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+    {
+        m_heldKeys.Enable();
+    }
     ~SdlBackend() override
     {
         m_windows.clear();
@@ -328,7 +332,14 @@ private:
                 break;
             }
         }
+        if (event.type == SDL_SYSWMEVENT) {
+            m_heldKeys.Observe(event);
+            return false;
+        }
         std::optional<InputEvent> input = TranslateInput(event);
+        // A key held since before the window had the keyboard repeats; it is not pressed anew.
+        if (event.type == SDL_KEYDOWN && m_heldKeys.TakeHeldPress() && input)
+            input->repeat = true;
         if (!input)
             return false;
         if (input->kind == InputKind::ButtonUp && input->button == display::MouseButton::Left
@@ -354,6 +365,7 @@ private:
     InputSink* m_sink = nullptr;
     WindowId m_active = 0;
     WindowId m_swallowLeftUp = 0;
+    x11::HeldKeys m_heldKeys;
 };
 
 }  // namespace

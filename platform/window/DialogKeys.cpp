@@ -1,6 +1,10 @@
 // Keys in dialogs: Tab and Shift+Tab among the enabled tab stops, Enter for the default
 // button (IDOK when there is none), Escape for IDCANCEL. Everything else, Space included,
 // goes on to the window it was aimed at.
+//
+// The default button is the focused push button while it has the focus, and the dialog's own
+// (DM_GETDEFID, the template's) otherwise: Tab to START and Enter presses START, and the rim
+// that marks the default moves with it, so the room sees what Enter will do.
 
 #include "platform/window/Window.h"
 
@@ -18,6 +22,15 @@ void SendCommand(HWND dialog, int id, HWND control)
     SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
 }
 
+bool IsPushButton(HWND window)
+{
+    WindowPtr w = Find(window);
+    if (!w || w->kind != ControlKind::Button)
+        return false;
+    const DWORD type = w->style & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
 bool IsTabStop(HWND window)
 {
     WindowPtr w = Find(window);
@@ -25,6 +38,24 @@ bool IsTabStop(HWND window)
 }
 
 }  // namespace
+
+void DefaultFollowsFocus(HWND dialog, HWND focus)
+{
+    WindowPtr d = FindDialog(dialog);
+    if (!d)
+        return;
+    const std::vector<HWND> children = d->children;  // BM_SETSTYLE runs window procedures
+    const HWND rim = focus != dialog && ::IsChild(dialog, focus) && IsPushButton(focus) ? focus : DefaultButtonOf(dialog);
+    for (HWND c : children) {
+        if (!IsPushButton(c))
+            continue;
+        WindowPtr w = Find(c);
+        const DWORD type = w->style & BS_TYPEMASK;
+        const DWORD wanted = c == rim ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        if (type != wanted)
+            SendMessage(c, BM_SETSTYLE, wanted, TRUE);
+    }
+}
 
 }  // namespace plat::window
 
@@ -89,7 +120,11 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
             if (wantsAll)
                 break;
             if (keyDown && !IsRepeat(*msg)) {
-                if (HWND def = DefaultButtonOf(dialog)) {
+                // A focused push button is the default while it has the focus.
+                if ((code & DLGC_DEFPUSHBUTTON) && msg->hwnd != dialog) {
+                    if (IsWindowEnabled(msg->hwnd))
+                        SendCommand(dialog, GetDlgCtrlID(msg->hwnd), msg->hwnd);
+                } else if (HWND def = DefaultButtonOf(dialog)) {
                     if (IsWindowEnabled(def))
                         SendCommand(dialog, GetDlgCtrlID(def), def);
                 } else {

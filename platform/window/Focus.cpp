@@ -241,6 +241,9 @@ HWND SetFocus(HWND window)
         SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
     if (s.focus == window && IsWindow(window))
         SendMessage(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    if (s.focus == window)
+        if (WindowPtr t = FindTopLevel(window))
+            DefaultFollowsFocus(t->handle, window);
     return old;
 }
 

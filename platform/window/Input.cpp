@@ -105,8 +105,23 @@ void Aimer::OnInput(const display::InputEvent& e)
 void Aimer::Key(Window& top, const display::InputEvent& e)
 {
     WindowSystemState& s = State();
-    HWND target = s.focus && (s.focus == top.handle || ::IsChild(top.handle, s.focus)) ? s.focus : top.handle;
     const bool down = e.kind == display::InputKind::KeyDown;
+    // A key acts in the window that had the keyboard when it went down, and only there. Its
+    // repeats and its release, once another window has the keyboard (a popup opened by the
+    // press, or the owner back after the popup closed), do nothing: a held Escape closes the
+    // popup and not the caller under it, a held Enter draws once and does not close the
+    // number it drew. A key that went down outside the program does nothing until released.
+    HWND& downIn = s.keyDownIn[e.vk & 0xFF];
+    if (down && !e.repeat) {
+        downIn = top.handle;
+    } else if (downIn != top.handle) {
+        if (!down)
+            downIn = nullptr;
+        return;
+    } else if (!down) {
+        downIn = nullptr;
+    }
+    HWND target = s.focus && (s.focus == top.handle || ::IsChild(top.handle, s.focus)) ? s.focus : top.handle;
     LPARAM flags = 1;  // the repeat count
     if (!down)
         flags |= KEY_WAS_DOWN | KEY_RELEASED;

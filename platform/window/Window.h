@@ -6,6 +6,7 @@
 // look the handle up again instead.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -134,6 +135,11 @@ struct WindowSystemState {
     std::uint64_t activationCounter = 0;
     bool leftDown = false;
     bool shiftDown = false;  // as of the message last taken from the queue
+    // For each virtual key held down, the top-level window that had the keyboard when it went
+    // down (null when the key is up, or went down outside the program). Its repeats and its
+    // release reach only that window: a key held across a popup's opening or closing does
+    // nothing in the other window until it has been released (Input.cpp).
+    std::array<HWND, 256> keyDownIn {};
     int paintPending = 0;  // windows whose update region is not empty (upper bound)
     display::DisplayBackend* backend = nullptr;
     std::optional<bool> themedForced;
@@ -258,5 +264,8 @@ void NotifyAccess(AccessChange change, HWND window = nullptr);
 // Dialogs (Dialog.cpp).
 WindowPtr FindDialog(HWND handle);  // the window if it is a dialog
 HWND DefaultButtonOf(HWND dialog);
+// The default rim follows the focus (DialogKeys.cpp): a push button that has the focus is its
+// dialog's default while it keeps it; otherwise the dialog's own default button is.
+void DefaultFollowsFocus(HWND dialog, HWND focus);
 
 }  // namespace plat::window

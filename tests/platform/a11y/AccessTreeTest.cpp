@@ -133,9 +133,10 @@ TEST_F(AccessTreeTest, ReadsTheWindowsAsTheBridgeDoes)
             int actions;
         };
         const Child expected[] = {
-            {"First", ATK_ROLE_PUSH_BUTTON, true, true, true, false, 1},
+            // The focused push button is the default while it has the focus.
+            {"First", ATK_ROLE_PUSH_BUTTON, true, true, true, true, 1},
             {"Second", ATK_ROLE_PUSH_BUTTON, false, false, false, false, 1},
-            {"Third", ATK_ROLE_PUSH_BUTTON, true, true, false, true, 1},
+            {"Third", ATK_ROLE_PUSH_BUTTON, true, true, false, false, 1},
             {"Label", ATK_ROLE_LABEL, true, false, false, false, 0},
             {"OK", ATK_ROLE_PUSH_BUTTON, true, true, false, false, 1},
         };

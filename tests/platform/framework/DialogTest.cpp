@@ -125,8 +125,8 @@ TEST_P(DialogEndTest, DoModalReturnsTheResultAndTheWindowIsGone)
 INSTANTIATE_TEST_SUITE_P(Ends, DialogEndTest,
     ::testing::Values(EndCase {"Escape", EndCase::Key, static_cast<int>(VK_ESCAPE), IDCANCEL, {"OnCancel"}},
         EndCase {"CloseBox", EndCase::CloseBox, 0, IDCANCEL, {"OnCancel"}},
-        // No default button in the template: Enter is IDOK.
-        EndCase {"Enter", EndCase::Key, static_cast<int>(VK_RETURN), IDOK, {"OnOK"}},
+        // Enter presses the focused push button (A, the first tab stop); IDOK without one.
+        EndCase {"Enter", EndCase::Key, static_cast<int>(VK_RETURN), 42, {}},
         EndCase {"ButtonHandler", EndCase::Click, bingo::test::framework::kButtonA, 42, {}},
         EndCase {"NotifyLabel", EndCase::Click, bingo::test::framework::kNotifyLabel, 43, {}}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });

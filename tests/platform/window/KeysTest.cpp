@@ -64,15 +64,30 @@ TEST_F(KeysTest, SpaceClicksOnceHoweverLongItIsHeld)
     }
 }
 
-TEST_F(KeysTest, EnterSendsTheDefaultButtonsCommandOrIdOk)
+// Enter presses the focused push button, which wears the default rim while it has the focus;
+// with the focus elsewhere (here the dialog itself, as when the focused button was disabled)
+// the template's default button has the rim again and Enter presses it, or sends IDOK when the
+// template has none. It used to go to the template's default whatever had the focus.
+TEST_F(KeysTest, EnterPressesTheFocusedPushButtonOrTheDefault)
 {
     struct Case {
         UINT dialog;
+        int focus;  // a control, or 0 for the dialog itself
         bool disableDefault;
         int expected;  // 0: nothing
+        int rim;  // the one button drawn as the default; 0: none
     };
-    for (const Case& c :
-        {Case {IDD_KEYS, false, IDC_THIRD}, Case {IDD_NODEFAULT, false, IDOK}, Case {IDD_KEYS, true, 0}}) {
+    const Case cases[] = {
+        {IDD_KEYS, IDC_FIRST, false, IDC_FIRST, IDC_FIRST},
+        {IDD_KEYS, IDC_THIRD, false, IDC_THIRD, IDC_THIRD},
+        {IDD_KEYS, IDOK, false, IDOK, IDOK},
+        {IDD_KEYS, 0, false, IDC_THIRD, IDC_THIRD},
+        {IDD_KEYS, 0, true, 0, IDC_THIRD},
+        {IDD_NODEFAULT, IDC_THIRD, false, IDC_THIRD, IDC_THIRD},
+        {IDD_NODEFAULT, 0, false, IDOK, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dialog " << c.dialog << ", focus " << c.focus);
         DialogScript script;
         script.onInit = [&](HWND h) {
             if (c.disableDefault)
@@ -82,12 +97,18 @@ TEST_F(KeysTest, EnterSendsTheDefaultButtonsCommandOrIdOk)
             EndDialog(h, id);
             return true;
         };
-        Then([&] { Key(VK_RETURN); });
+        std::vector<int> rims;
+        Then([&] {
+            HWND dialog = Active();
+            SetFocus(c.focus ? GetDlgItem(dialog, c.focus) : dialog);
+            for (int id : {IDC_FIRST, IDC_SECOND, IDC_THIRD, IDOK})
+                if (HWND b = GetDlgItem(dialog, id); b && (GetWindowLong(b, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+                    rims.push_back(id);
+            Key(VK_RETURN);
+        });
         const INT_PTR result = RunScripted(c.dialog, script);
-        if (c.expected)
-            EXPECT_EQ(result, c.expected) << c.dialog;
-        else
-            EXPECT_EQ(result, IDCANCEL) << "nothing until input ended";
+        EXPECT_EQ(rims, c.rim ? std::vector<int> {c.rim} : std::vector<int> {});
+        EXPECT_EQ(result, c.expected ? c.expected : IDCANCEL) << "IDCANCEL: nothing until input ended";
         ASSERT_FALSE(script.commands.empty());
         EXPECT_EQ(script.commands.front().first, c.expected ? c.expected : IDCANCEL);
     }
