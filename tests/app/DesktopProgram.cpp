@@ -87,6 +87,16 @@ bool PressKey(const char* key)
     return RunCommand({"xdotool", "key", key}).status == 0;
 }
 
+bool KeyDown(const char* key)
+{
+    return RunCommand({"xdotool", "keydown", key}).status == 0;
+}
+
+bool KeyUp(const char* key)
+{
+    return RunCommand({"xdotool", "keyup", key}).status == 0;
+}
+
 bool PopupOnTop(const Screenshot& shot, int originX, int originY)
 {
     for (int i : {0, 70}) {  // left of any text the popup shows

@@ -46,6 +46,9 @@ unsigned long LastWindow(pid_t pid);
 // A click at a point of a window's client area (of the screen when window is 0).
 bool ClickAt(unsigned long window, int x, int y);
 bool PressKey(const char* key);
+// A key held down (through XTEST, so the server's auto-repeat runs) until KeyUp.
+bool KeyDown(const char* key);
+bool KeyUp(const char* key);
 
 // Whether the popup shows over the whole client area at (originX, originY) on the screen:
 // stripes where the grid would be, and ink of a big text.

@@ -141,6 +141,50 @@ TEST_P(DesktopInput, AClickRightAfterAPopupClosedIsNeverLost)
     EXPECT_EQ(lost, 0) << "of 50 clicks";
 }
 
+// Keys held for longer than the server's auto-repeat delay (660 ms) across a popup's opening
+// or closing act once: when a window goes, SDL forgets the keys held in it, and the server's
+// repeats used to reach the next window as fresh presses (a held Escape on the number closed
+// the caller too).
+TEST_P(DesktopInput, AKeyHeldAcrossAPopupActsOnce)
+{
+    struct Case {
+        const char* what;
+        bool popupFirst;  // the key goes down on a reach popup, else on the main window
+        const char* key;
+        bool clickCloses;  // the popup is closed by a click while the key is held
+        int windowsAfter;
+    };
+    // The reach button has the focus once it has been clicked, and Enter presses it.
+    const Case cases[] = {
+        {"Escape on the popup", true, "Escape", false, 1},
+        {"Enter on the focused reach button", false, "Return", false, 2},
+        {"Enter on the popup", true, "Return", false, 1},
+        {"Space on the popup, closed by a click", true, "space", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.popupFirst) {
+            ASSERT_TRUE(ClickAt(m_main, kReachX, kReachY));
+            ASSERT_TRUE(WaitForWindows(Pid(), 2, 5000));
+            usleep(300000);
+        }
+        const unsigned long popup = LastWindow(Pid());
+        ASSERT_TRUE(KeyDown(c.key));
+        usleep(200000);
+        if (c.clickCloses)
+            ClickAt(popup, 272, 300);
+        usleep(1000000);
+        ASSERT_TRUE(KeyUp(c.key));
+        usleep(700000);
+        EXPECT_EQ(CountWindows(Pid()), c.windowsAfter);
+        if (CountWindows(Pid()) == 2) {
+            PressKey("Return");
+            ASSERT_TRUE(WaitForWindows(Pid(), 1, 5000));
+        }
+        ASSERT_EQ(CountWindows(Pid()), 1) << "the caller ended";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Desktops, DesktopInput, ::testing::Values(Desktop::Bare, Desktop::Openbox), [](const auto& info) {
         return info.param == Desktop::Bare ? std::string("NoWindowManager") : std::string("Openbox");
