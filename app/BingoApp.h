@@ -8,6 +8,10 @@ public:
     CBingoApp();
 
     BOOL InitInstance() override;
+    int ExitInstance() override;
+
+protected:
+    int m_nExitCode;  // 1 when the game asked for could not be taken up
 
     DECLARE_MESSAGE_MAP()
 };

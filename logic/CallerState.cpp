@@ -6,7 +6,7 @@
 
 #include <utility>
 
-CallerState::CallerState() : m_drawn(0)
+CallerState::CallerState() : m_drawn(0), m_dwSeed(0)
 {
     for (int i = 0; i < NUMBER_COUNT; ++i)
         m_order[i] = i + 1;
@@ -14,11 +14,27 @@ CallerState::CallerState() : m_drawn(0)
 
 void CallerState::NewGame()
 {
+    Shuffle(GetTickCount());
+}
+
+void CallerState::ResumeGame(DWORD dwSeed, int drawn)
+{
+    Shuffle(dwSeed);
+    for (int i = 0; i < drawn && !IsFinished(); ++i) {
+        for (const RouletteFrame& frame : RouletteFrames())
+            static_cast<void>(frame);
+        Advance();
+    }
+}
+
+void CallerState::Shuffle(DWORD dwSeed)
+{
     m_drawn = 0;
+    m_dwSeed = dwSeed;
     for (int i = 0; i < NUMBER_COUNT; ++i)
         m_order[i] = i + 1;
 
-    plat::srand(GetTickCount());
+    plat::srand(dwSeed);
     // Each step swaps with any of the 75 positions, not a Fisher-Yates shuffle: the orders are
     // not all equally likely, and this is the distribution the caller has always had (a seed
     // gives the same game as it always did).

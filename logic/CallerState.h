@@ -2,6 +2,7 @@
 #pragma once
 
 #include "logic/RouletteRange.h"
+#include "platform/api/Types.h"
 #include "platform/runtime/CString.h"
 
 class CallerState {
@@ -15,6 +16,10 @@ public:
     // Starts the one game of the run: the order 1 ... 75 shuffled by the runtime generator,
     // seeded from the tick count at this moment, and nothing drawn.
     void NewGame();
+    // Takes up a game that was started with that seed and had drawn numbers out: the same
+    // order, and the generator where that game left it (the roulettes of the draws are run
+    // through again, unseen), so every later draw and roulette is the one the game would have had.
+    void ResumeGame(DWORD dwSeed, int drawn);
 
     // The number the next draw reveals. Only while !IsFinished().
     int NextNumber() const;
@@ -36,4 +41,9 @@ public:
     int m_order[NUMBER_COUNT];
     // 0 ... NUMBER_COUNT.
     int m_drawn;
+    // The tick count the game was seeded with: it and m_drawn give the whole game back.
+    DWORD m_dwSeed;
+
+private:
+    void Shuffle(DWORD dwSeed);
 };

@@ -33,6 +33,13 @@ void CBingoDlg::OnStart()
     const CString numberText = CallerState::NumberText(number);
     g_announceText = numberText;
 
+    // The number is out now, in front of the room: the game is kept as it will stand once the
+    // popup has closed, the end's message in the title after the last number.
+    if (m_state.m_drawn + 1 == CallerState::NUMBER_COUNT) {
+        m_titleShown = SavedGame::TITLE_GAME_OVER;
+    }
+    KeepGame(m_state.m_drawn + 1);
+
     CAnnounceDlg dlg(NULL);
     dlg.DoModal();
 
@@ -88,9 +95,11 @@ CFont* CBingoDlg::TitleFontFor(LPCSTR lpszMessage)
     return &m_fontTitle;
 }
 
-void CBingoDlg::Announce(LPCSTR lpszTitleMessage, LPCSTR lpszPopupText)
+void CBingoDlg::Announce(SavedGame::Title title, LPCSTR lpszTitleMessage, LPCSTR lpszPopupText)
 {
     ShowTitleMessage(lpszTitleMessage);
+    m_titleShown = title;
+    KeepGame(m_state.m_drawn);
 
     g_announceText = lpszPopupText;
 
@@ -100,15 +109,15 @@ void CBingoDlg::Announce(LPCSTR lpszTitleMessage, LPCSTR lpszPopupText)
 
 void CBingoDlg::OnReach()
 {
-    Announce(TEXT_TITLE_REACH, TEXT_POPUP_REACH);
+    Announce(SavedGame::TITLE_REACH, TEXT_TITLE_REACH, TEXT_POPUP_REACH);
 }
 
 void CBingoDlg::OnBingo()
 {
-    Announce(TEXT_TITLE_BINGO, TEXT_POPUP_BINGO);
+    Announce(SavedGame::TITLE_BINGO, TEXT_TITLE_BINGO, TEXT_POPUP_BINGO);
 }
 
 void CBingoDlg::OnQuestion()
 {
-    Announce(TEXT_TITLE_QUESTION, TEXT_POPUP_QUESTION);
+    Announce(SavedGame::TITLE_QUESTION, TEXT_TITLE_QUESTION, TEXT_POPUP_QUESTION);
 }

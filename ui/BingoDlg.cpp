@@ -13,7 +13,9 @@ ON_BN_CLICKED(IDC_START, OnStart)
 ON_BN_CLICKED(IDC_QUESTION, OnQuestion)
 END_MESSAGE_MAP()
 
-CBingoDlg::CBingoDlg(CWnd* pParent) : CSkinDialog(IDD_BINGO_DIALOG, pParent)
+CBingoDlg::CBingoDlg(CWnd* pParent)
+    : CSkinDialog(IDD_BINGO_DIALOG, pParent), m_pResume(NULL), m_pGameFile(NULL),
+      m_titleShown(SavedGame::TITLE_TEMPLATE)
 {
     for (CButton*& pButton : m_pNumberButton) {
         pButton = NULL;
@@ -48,7 +50,11 @@ BOOL CBingoDlg::OnInitDialog()
     m_fontBig.CreatePointFont(850, FACE_DISPLAY);
     m_fontTitle.CreatePointFont(850, FACE_DISPLAY);
 
-    m_state.NewGame();
+    if (m_pResume != NULL) {
+        m_state.ResumeGame(m_pResume->m_dwSeed, m_pResume->m_nDrawn);
+    } else {
+        m_state.NewGame();
+    }
 
     for (int n = 1; n <= CallerState::NUMBER_COUNT; ++n) {
         m_pNumberButton[n] = &m_numberButton[n - 1];
@@ -60,7 +66,52 @@ BOOL CBingoDlg::OnInitDialog()
     m_title.SendMessage(WM_SETFONT, hLabelFont, TRUE);
     m_bigNumber.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_fontBig.GetSafeHandle()), TRUE);
 
+    if (m_pResume != NULL) {
+        ShowResumedGame();
+        return FALSE;  // ShowResumedGame put the focus where the game left it
+    }
     return TRUE;
+}
+
+// What the draws and announcements of the game so far left on the window: the numbers lit in
+// the drawn numbers' font, the last one on the big display, the count, the title's message, and
+// START with the focus (or, at the end, disabled, the focus on the window itself, as the end of
+// a game leaves it).
+void CBingoDlg::ShowResumedGame()
+{
+    const WPARAM hDrawnFont = reinterpret_cast<WPARAM>(m_fontDrawn.GetSafeHandle());
+    for (int i = 0; i < m_state.m_drawn; ++i) {
+        CButton* pButton = m_pNumberButton[m_state.m_order[i]];
+        pButton->SendMessage(WM_SETFONT, hDrawnFont, TRUE);
+        pButton->EnableWindow(TRUE);
+    }
+    if (m_state.m_drawn > 0) {
+        m_bigNumber.SetWindowText(CallerState::NumberText(m_state.m_order[m_state.m_drawn - 1]));
+        UpdateLabel(m_remaining, m_state.RemainingText());
+    }
+    static const LPCSTR titles[] = {NULL, TEXT_TITLE_REACH, TEXT_TITLE_BINGO, TEXT_TITLE_QUESTION, TEXT_TITLE_GAME_OVER};
+    m_titleShown = m_pResume->m_title;
+    if (titles[m_titleShown] != NULL) {
+        ShowTitleMessage(titles[m_titleShown]);
+    }
+    if (m_state.IsFinished()) {
+        m_start.EnableWindow(FALSE);
+        SetFocus();
+    } else {
+        GotoDlgCtrl(&m_start);
+    }
+}
+
+void CBingoDlg::KeepGame(int nDrawn)
+{
+    if (m_pGameFile == NULL) {
+        return;
+    }
+    SavedGame game;
+    game.m_dwSeed = m_state.m_dwSeed;
+    game.m_nDrawn = nDrawn;
+    game.m_title = m_titleShown;
+    m_pGameFile->Store(game);
 }
 
 void CBingoDlg::OnPaint()

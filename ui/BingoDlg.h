@@ -4,7 +4,9 @@
 
 #include "app/res/resource.h"
 #include "logic/CallerState.h"
+#include "logic/SavedGame.h"
 #include "skin/SkinDialog.h"
+#include "ui/LastGameFile.h"
 
 class CBingoDlg : public CSkinDialog {
 public:
@@ -25,6 +27,11 @@ public:
     CButton m_bigNumber;
     CButton m_numberButton[CallerState::NUMBER_COUNT];  // IDC_NUMBER_FIRST ... in ID order
     HICON m_hIcon;  // shared, never freed
+    // Set before DoModal: the game to take up instead of a new one (NULL: a new game), and the
+    // file each draw and announcement keeps the game in (NULL: none).
+    const SavedGame* m_pResume;
+    CLastGameFile* m_pGameFile;
+    SavedGame::Title m_titleShown;  // the message the title label shows
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -47,5 +54,9 @@ protected:
     void ShowTitleMessage(LPCSTR lpszMessage);
     CFont* TitleFontFor(LPCSTR lpszMessage);
     // An announcement: the title message in the display face, then the popup.
-    void Announce(LPCSTR lpszTitleMessage, LPCSTR lpszPopupText);
+    void Announce(SavedGame::Title title, LPCSTR lpszTitleMessage, LPCSTR lpszPopupText);
+    // The window as it stood once the popup of the resumed game's last draw had closed.
+    void ShowResumedGame();
+    // Keeps the game as it will stand once the popup now opening has closed, with nDrawn drawn.
+    void KeepGame(int nDrawn);
 };

@@ -22,10 +22,10 @@ std::unique_ptr<display::DisplayBackend> CreateBackend(
     return nullptr;
 }
 
-int RunProgram(display::DisplayBackend& backend)
+int RunProgram(display::DisplayBackend& backend, const ProgramStart& start)
 {
     window::InstallBackend(&backend);
-    const int result = AfxWinMain();
+    const int result = AfxWinMain(start.commandLine.c_str(), start.profile ? start.profile->c_str() : nullptr);
     window::InstallBackend(nullptr);
     return result;
 }

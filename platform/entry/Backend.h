@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,15 @@ struct BackendOptions {
 std::unique_ptr<display::DisplayBackend> CreateBackend(
     std::string_view name, const BackendOptions& options = {}, std::string* error = nullptr);
 
+// What the program is started with beyond its display: its own options (CWinApp::m_lpCmdLine)
+// and where it keeps its state from run to run (m_pszProfileName; nullopt: nowhere).
+struct ProgramStart {
+    std::string commandLine;
+    std::optional<std::string> profile;
+};
+
 // Installs the backend in the window system, enters the framework and uninstalls the backend
 // when the program returns. Returns the program's exit status.
-int RunProgram(display::DisplayBackend& backend);
+int RunProgram(display::DisplayBackend& backend, const ProgramStart& start = {});
 
 }  // namespace plat::entry

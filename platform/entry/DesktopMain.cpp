@@ -16,6 +16,7 @@
 #include "platform/framework/CWinApp.h"
 #include "platform/graphics/Font.h"
 #include "platform/runtime/CodePage.h"
+#include "platform/runtime/UserFolders.h"
 #include "platform/window/WindowSystem.h"
 
 int main(int argc, char** argv)
@@ -46,7 +47,9 @@ int main(int argc, char** argv)
     if (parsed.scale)
         plat::gfx::SetScreenDpi(plat::entry::ScaledDpi(*parsed.scale, *backend));
     std::unique_ptr<plat::a11y::DesktopAccessibility> accessibility = plat::a11y::DesktopAccessibility::Start();
-    const int result = AfxWinMain();
+    // The user's last game is kept in the state folder; with nowhere to keep it (no HOME), none is.
+    const std::optional<std::string> lastGame = plat::UserStateFile("last-game");
+    const int result = AfxWinMain(parsed.continueGame ? "--continue" : "", lastGame ? lastGame->c_str() : nullptr);
     accessibility.reset();
     plat::window::InstallBackend(nullptr);
     return result;

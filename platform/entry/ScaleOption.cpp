@@ -50,6 +50,15 @@ ScaleParse ParseScaleOption(std::span<const std::string_view> args)
             result.help = true;
             return result;
         }
+        if (arg == "--continue") {
+            if (result.continueGame) {
+                result.scale.reset();
+                result.error = "--continue given twice";
+                return result;
+            }
+            result.continueGame = true;
+            continue;
+        }
         std::optional<std::string_view> value;
         if (arg.starts_with("--scale=")) {
             value = arg.substr(8);

@@ -1,7 +1,7 @@
-// The desktop program's one command-line option, for a projector or a large screen across a
-// room: bingo [--scale FACTOR|fit]. FACTOR multiplies the desktop's DPI; fit picks the largest
-// scale at which the windows and their frames fit the screen they open on. Without the option
-// the desktop's DPI is used as it is.
+// The desktop program's command line: bingo [--scale FACTOR|fit] [--continue]. --scale is for a
+// projector or a large screen across a room: FACTOR multiplies the desktop's DPI; fit picks the
+// largest scale at which the windows and their frames fit the screen they open on. Without it
+// the desktop's DPI is used as it is. --continue takes up the last game (the program's own).
 #pragma once
 
 #include <optional>
@@ -13,7 +13,7 @@
 
 namespace plat::entry {
 
-inline constexpr std::string_view SCALE_USAGE = "usage: bingo [--scale FACTOR|fit]";
+inline constexpr std::string_view SCALE_USAGE = "usage: bingo [--scale FACTOR|fit] [--continue]";
 // The factors --scale takes, and the range --scale fit chooses from.
 inline constexpr double MIN_SCALE = 0.5;
 inline constexpr double MAX_SCALE = 8.0;
@@ -25,13 +25,14 @@ struct Scale {
 
 struct ScaleParse {
     std::optional<Scale> scale;  // nullopt: no --scale (or help, or an error)
+    bool continueGame = false;  // --continue
     bool help = false;  // --help: print SCALE_USAGE, exit 0
     std::string error;  // one line saying what was wrong; empty when nothing was
 };
 
 // Parses the arguments after the program name: "--scale VALUE" or "--scale=VALUE", where VALUE
 // is "fit" or a decimal factor (digits with at most one point, "2", "1.5", ".75") from
-// MIN_SCALE to MAX_SCALE. Anything else, the option twice, or no value is an error.
+// MIN_SCALE to MAX_SCALE; and "--continue". Anything else, an option twice, or no value is an error.
 ScaleParse ParseScaleOption(std::span<const std::string_view> args);
 
 // The DPI to draw at on that backend: its desktop DPI times the factor, rounded; for fit, the

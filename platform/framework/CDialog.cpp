@@ -100,6 +100,13 @@ void CDialog::DoDataExchange(CDataExchange*)
 {
 }
 
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
+{
+    if (pWndCtrl != nullptr && pWndCtrl->m_hWnd != nullptr) {
+        ::SetFocus(pWndCtrl->m_hWnd);
+    }
+}
+
 void CDialog::EndDialog(int nResult)
 {
     ::EndDialog(m_hWnd, nResult);

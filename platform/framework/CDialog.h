@@ -31,6 +31,8 @@ public:
     // EndDialog's result, or -1 when the dialog could not be made.
     virtual INT_PTR DoModal();
     void EndDialog(int nResult);
+    // Moves the focus to a control of the dialog, as a Tab to it would (the default rim goes with it).
+    void GotoDlgCtrl(CWnd* pWndCtrl);
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     virtual BOOL OnInitDialog();

@@ -79,12 +79,14 @@ HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType)
     return ::FindResourceEntry(module, lpszName, lpszType) != nullptr ? module : nullptr;
 }
 
-int AfxWinMain()
+int AfxWinMain(LPCSTR lpCmdLine, LPCSTR lpszProfileName)
 {
     CWinApp* app = AfxGetApp();
     if (app == nullptr) {
         return 1;
     }
+    app->m_lpCmdLine = lpCmdLine != nullptr ? lpCmdLine : "";
+    app->m_pszProfileName = lpszProfileName;
     if (app->m_hInstance == nullptr) {
         app->m_hInstance = ::GetModuleHandle(nullptr);
     }

@@ -3,7 +3,9 @@
 // The program defines one global CWinApp-derived object; its constructor makes it the
 // application (AfxGetApp). The program's main() installs a display backend and calls
 // AfxWinMain, which calls InitInstance once: FALSE ends the program (ExitInstance's code),
-// TRUE runs the message loop until WM_QUIT.
+// TRUE runs the message loop until WM_QUIT. The entry has checked the command line; what of it
+// is the program's own (m_lpCmdLine) and the file the program keeps its state in
+// (m_pszProfileName) are set before InitInstance.
 #pragma once
 
 #include "platform/api/Resource.h"
@@ -22,6 +24,10 @@ public:
     CWnd* m_pMainWnd = nullptr;
     LPCSTR m_pszAppName;
     HINSTANCE m_hInstance;
+    // The program's own options, as one line ("--continue"); empty when none were given.
+    LPCSTR m_lpCmdLine = "";
+    // The file the program keeps its state in from run to run; NULL when it is to keep none.
+    LPCSTR m_pszProfileName = nullptr;
 
     // The standard help command; the program has no help to show.
     afx_msg void OnHelp();
@@ -41,4 +47,4 @@ HINSTANCE AfxGetResourceHandle();
 HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType);
 
 // The framework's entry: 1 when the program defines no application object.
-int AfxWinMain();
+int AfxWinMain(LPCSTR lpCmdLine = "", LPCSTR lpszProfileName = nullptr);

@@ -51,7 +51,11 @@ bool StartVideo(std::string* error)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C ends the program as usual
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // the window system decides the end
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // a dialog does not hold off the screen saver
+    // The caller on a projector is a presentation: the screen saver or the screen lock must not
+    // come on in front of the guests during a long question time. SDL holds it off while video
+    // runs (on X11 by the server's screen-saver extension, and through the desktop's screen-saver
+    // service on the session bus when there is one) and lets it come back when the program ends.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Only a desktop's own drivers: when the display refuses us, SDL would otherwise go on to

@@ -110,7 +110,8 @@ int main(int argc, char** argv)
     }
     runner::ScriptPlayer player(backend, std::move(script.lines));
     player.Start();
-    const int status = entry::RunProgram(backend);
+    const int status = entry::RunProgram(
+        backend, {.commandLine = options.continueGame ? "--continue" : "", .profile = options.savedGamePath});
     player.ReportUntaken();
 
     window::SetTraceObserver(nullptr);

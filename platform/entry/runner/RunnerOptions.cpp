@@ -32,13 +32,21 @@ OptionsResult ParseOptions(std::span<const std::string_view> args)
             result.help = true;
             return result;
         }
+        if (arg == "--continue") {
+            if (options.continueGame) {
+                result.error = "--continue given twice";
+                return result;
+            }
+            options.continueGame = true;
+            continue;
+        }
         std::string_view name = arg;
         std::optional<std::string_view> value;
         if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        if (name != "--tick" && name != "--dpi" && name != "--script" && name != "--trace") {
+        if (name != "--tick" && name != "--dpi" && name != "--script" && name != "--trace" && name != "--saved-game") {
             result.error = (arg.starts_with("-") ? "unknown option " : "unexpected argument ") + Quote(arg);
             return result;
         }
@@ -80,13 +88,19 @@ OptionsResult ParseOptions(std::span<const std::string_view> args)
             dpiSeen = true;
             options.dpi = static_cast<int>(*dpi);
         } else {
-            std::optional<std::string>& slot = name == "--script" ? options.scriptPath : options.tracePath;
+            std::optional<std::string>& slot = name == "--script" ? options.scriptPath
+                : name == "--trace"                               ? options.tracePath
+                                                                  : options.savedGamePath;
             if (slot) {
                 result.error = std::string(name) + " given twice";
                 return result;
             }
             slot = std::string(*value);
         }
+    }
+    if (options.continueGame && !options.savedGamePath) {
+        result.error = "--continue needs --saved-game FILE";
+        return result;
     }
     result.options = std::move(options);
     return result;
