@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,6 +105,31 @@ TEST_F(FileWriteTest, FailuresGiveTheReasonAndLeaveThePathAsItWas)
 }
 
 // Devices are written where they are: a rename over one would replace the device itself.
+// A writer killed at any instant of a synced write leaves the old file or the new one, whole:
+// a writer loops over two contents while it is killed at scattered moments, 60 times.
+TEST_F(FileWriteTest, AKillAtAnyInstantOfASyncedWriteLeavesTheOldFileOrTheNew)
+{
+    const fs::path path = m_dir / "last-game";
+    const std::string a(300, 'a'), b(200, 'b');
+    ASSERT_FALSE(WriteWholeFile(path.string(), Bytes(a), Durability::Synced));
+    unsigned seed = 12345;
+    for (int kill = 0; kill < 60; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                static_cast<void>(WriteWholeFile(path.string(), Bytes(i % 2 ? a : b), Durability::Synced));
+        }
+        seed = seed * 1103515245u + 12345u;
+        usleep((seed >> 8) % 3000);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const std::string now = Read(path);
+        ASSERT_TRUE(now == a || now == b) << "after kill " << kill << ": " << now.size() << " bytes";
+    }
+}
+
 TEST_F(FileWriteTest, DevicesAreWrittenInPlace)
 {
     EXPECT_FALSE(WriteWholeFile("/dev/null", Bytes("gone")));

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/scrnsaver.h>
 
 #include <memory>
 
@@ -99,6 +100,26 @@ Xid FocusedWindow()
     int revert = 0;
     XGetInputFocus(d.get(), &focus, &revert);
     return focus;
+}
+
+std::optional<bool> ScreenBlanked()
+{
+    DisplayPtr d = Open();
+    int event = 0, error = 0;
+    if (!d || !XScreenSaverQueryExtension(d.get(), &event, &error))
+        return std::nullopt;
+    XScreenSaverInfo info {};
+    if (!XScreenSaverQueryInfo(d.get(), DefaultRootWindow(d.get()), &info))
+        return std::nullopt;
+    return info.state == ScreenSaverOn;
+}
+
+void SetScreenSaverTimeout(int seconds)
+{
+    if (DisplayPtr d = Open()) {
+        XSetScreenSaver(d.get(), seconds, 0, DontPreferBlanking, AllowExposures);
+        XSync(d.get(), False);
+    }
 }
 
 Geometry WindowGeometry(Xid window)

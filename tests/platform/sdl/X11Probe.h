@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace bingo::test::x11 {
@@ -33,6 +34,12 @@ private:
 
 Xid TransientFor(Xid window);
 Xid FocusedWindow();
+
+// Whether the server's screen saver is on now (the screen blanked); nullopt when the server has
+// no screen-saver extension.
+std::optional<bool> ScreenBlanked();
+// Sets the server's screen-saver timeout, in seconds, as xset s would.
+void SetScreenSaverTimeout(int seconds);
 
 struct Geometry {
     int x = 0;  // on the screen
