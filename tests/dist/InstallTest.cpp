@@ -80,13 +80,20 @@ TEST_F(Installed, MenuEntryStartsTheInstalledProgramUnderItsDesktopName)
     EXPECT_EQ(EntryValue(entry, "Categories"), "Game;");
     for (const char* key : {"Name", "Name[ja]", "Comment", "Comment[ja]"})
         EXPECT_NE(EntryValue(entry, key), "") << key;
-    // The menu's second way in: the window as large as the screen takes, for a projector.
-    EXPECT_EQ(EntryValue(entry, "Actions"), "fit-screen;");
-    const auto action = entry.find("\n[Desktop Action fit-screen]\n");
-    ASSERT_NE(action, std::string::npos);
-    const std::string actionGroup = entry.substr(action);
-    EXPECT_EQ(EntryValue(actionGroup, "Exec"), (Prefix() / BINGO_BINDIR / "bingo").string() + " --scale fit");
-    EXPECT_NE(EntryValue(actionGroup, "Name[ja]"), "");
+    // The menu's other ways in: the window as large as the screen takes, for a projector, and
+    // the last game taken up again.
+    EXPECT_EQ(EntryValue(entry, "Actions"), "fit-screen;continue;");
+    const struct {
+        const char* group;
+        const char* options;
+    } actions[] = {{"fit-screen", " --scale fit"}, {"continue", " --continue"}};
+    for (const auto& a : actions) {
+        const auto action = entry.find("\n[Desktop Action " + std::string(a.group) + "]\n");
+        ASSERT_NE(action, std::string::npos) << a.group;
+        const std::string actionGroup = entry.substr(action + 1);
+        EXPECT_EQ(EntryValue(actionGroup, "Exec"), (Prefix() / BINGO_BINDIR / "bingo").string() + a.options);
+        EXPECT_NE(EntryValue(actionGroup, "Name[ja]"), "") << a.group;
+    }
 
     const std::string meta = bingo::test::ReadText(At(Metainfo()));
     EXPECT_NE(meta.find("<id>" BINGO_APP_ID "</id>"), std::string::npos);
