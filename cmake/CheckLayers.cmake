@@ -5,24 +5,47 @@
 #   <folder, from the root>|<regular expression an include line of that folder must not match>|<why>
 # and a folder's files are its sources and headers at any depth.
 
-set(system_libraries "<(SDL[^>]*|ft2build\\.h|freetype/[^>]*|fontconfig/[^>]*|pixman[^>]*|png\\.h|pngconf\\.h|X11/[^>]*)>")
+# The system libraries by what they are for: drawing (the graphics layer's own), the desktop
+# (the SDL backend's; graphics reads BMP files with SDL's reader) and accessibility (the bridge's).
+set(drawing_libraries "ft2build\\.h|freetype/[^>]*|fontconfig/[^>]*|pixman[^>]*|png\\.h|pngconf\\.h")
+set(desktop_libraries "SDL[^>]*|X11/[^>]*")
+set(access_libraries "atk/[^>]*|atk-bridge\\.h|glib[^>]*|gio/[^>]*|dbus/[^>]*")
+set(system_libraries "<(${drawing_libraries}|${desktop_libraries}|${access_libraries})>")
+# What the program above the platform may see of it: the public surface, the framework and the
+# runtime.
+set(platform_inside "\"platform/(graphics|window|display|sdl|headless|entry|a11y)/")
+set(program_only "the program sees the platform only through platform/api/, framework/ and runtime/")
 set(rules
   "app|${system_libraries}|nothing above platform/ includes a system library's header"
   "ui|${system_libraries}|nothing above platform/ includes a system library's header"
   "skin|${system_libraries}|nothing above platform/ includes a system library's header"
   "logic|${system_libraries}|nothing above platform/ includes a system library's header"
+  "app|${platform_inside}|${program_only}"
+  "ui|${platform_inside}|${program_only}"
+  "skin|${platform_inside}|${program_only}"
   "logic|\"(app|ui|skin)/|logic/ uses the runtime only"
-  "logic|\"platform/(graphics|window|framework|display|sdl|headless|entry)/|logic/ uses the runtime only"
+  "logic|\"platform/(graphics|window|framework|display|sdl|headless|entry|a11y)/|logic/ uses the runtime only"
   "logic|\"platform/api/(Gdi|User|DialogTemplate|Resource)\\.h\"|logic/ uses the runtime only"
   "platform/api|${system_libraries}|the public surface includes no system library's header"
   "platform|\"(app|ui|skin|logic)/|the platform includes nothing of the program above it"
-  "platform/runtime|\"platform/(graphics|window|framework|display|sdl|headless|entry)/|the runtime is the bottom layer"
-  "platform/graphics|\"platform/(window|framework|sdl|headless|entry)/|the graphics layer includes neither the window system nor a backend"
-  "platform/display|\"platform/(window|framework|sdl|headless|entry)/|the backend interface depends on nothing above it"
-  "platform/sdl|\"platform/(window|framework|headless|entry)/|a backend includes neither the framework nor the window system"
-  "platform/headless|\"platform/(window|framework|sdl|entry)/|a backend includes neither the framework nor the window system"
-  "platform/window|\"platform/(framework|sdl|headless|entry)/|the window system knows backends only through platform/display/"
-  "platform/framework|\"platform/(sdl|headless|entry)/|the framework knows no backend and no entry"
+  "platform/runtime|\"platform/(graphics|window|framework|display|sdl|headless|entry|a11y)/|the runtime is the bottom layer"
+  "platform/runtime|${system_libraries}|the runtime needs the C and C++ libraries only"
+  "platform/graphics|\"platform/(window|framework|sdl|headless|entry|a11y)/|the graphics layer includes neither the window system nor a backend"
+  "platform/graphics|<(X11/[^>]*|${access_libraries})>|the graphics layer draws; the desktop and the screen reader are elsewhere"
+  "platform/display|\"platform/(window|framework|sdl|headless|entry|a11y)/|the backend interface depends on nothing above it"
+  "platform/display|${system_libraries}|the backend interface is plain C++"
+  "platform/sdl|\"platform/(window|framework|headless|entry|a11y)/|a backend includes neither the framework nor the window system"
+  "platform/sdl|<(${access_libraries})>|the screen reader's libraries are the bridge's alone"
+  "platform/headless|\"platform/(window|framework|sdl|entry|a11y)/|a backend includes neither the framework nor the window system"
+  "platform/headless|<(${desktop_libraries}|${access_libraries})>|the headless backend needs no desktop"
+  "platform/window|\"platform/(framework|sdl|headless|entry|a11y)/|the window system knows backends only through platform/display/, and the bridge only through its stream of changes"
+  "platform/window|<(${desktop_libraries}|${access_libraries})>|the window system knows no desktop library"
+  "platform/framework|\"platform/(sdl|headless|entry|a11y)/|the framework knows no backend, no entry and no bridge"
+  "platform/framework|<(${desktop_libraries}|${access_libraries})>|the framework knows no desktop library"
+  # The bridge still wakes the SDL backend's wait through platform/sdl/WaitCompanion.h; once the
+  # display interface can wait on the bridge's descriptors itself, sdl joins this list.
+  "platform/a11y|\"platform/(framework|headless|entry)/|the bridge reads the window system and waits through the display interface"
+  "platform/a11y|<(${drawing_libraries}|X11/[^>]*)>|the bridge draws nothing"
 )
 
 if(NOT ROOT)
