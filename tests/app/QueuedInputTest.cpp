@@ -74,56 +74,60 @@ std::vector<Popup> PopupsOf(const std::string& trace)
     return popups;
 }
 
-class QueuedInput : public bingo::test::ProgramRunFixture { };
+struct Noise {
+    const char* name;  // also the test's name
+    const char* action;
+};
 
-TEST_F(QueuedInput, OnePopupPerDrawWhateverArrivesDuringIt)
+// Aimed at the caller window when they arrive; none of them may act once the popup is open.
+// One test each, so that the table runs side by side (it takes over a minute under ASan).
+const Noise kNoises[] = {
+    {"StartAgain", "click 1077"},
+    {"AGridButton", "click 1000"},
+    {"ALitGridNumbersPlace", "click 1074"},
+    {"TheBackground", "click 5 5"},
+    {"Reach", "click 1078"},
+    {"Bingo", "click 1090"},
+    {"Question", "click 1076"},
+    {"Space", "key Space"},
+    {"Enter", "key Return"},
+    {"Escape", "key Escape"},
+    {"Tab", "key Tab"},
+    {"TheCloseBox", "close"},
+};
+
+class QueuedInput : public bingo::test::ProgramRunFixture, public ::testing::WithParamInterface<Noise> { };
+
+TEST_P(QueuedInput, OnePopupPerDrawWhateverArrivesDuringIt)
 {
-    struct Noise {
-        const char* name;
-        const char* action;
-    };
-    // Aimed at the caller window when they arrive; none of them may act once the popup is open.
-    const Noise noises[] = {
-        {"START again", "click 1077"},
-        {"a grid button", "click 1000"},
-        {"a lit grid number's place", "click 1074"},
-        {"the background", "click 5 5"},
-        {"reach", "click 1078"},
-        {"bingo", "click 1090"},
-        {"question", "click 1076"},
-        {"Space", "key Space"},
-        {"Enter", "key Return"},
-        {"Escape", "key Escape"},
-        {"Tab", "key Tab"},
-        {"the close box", "close"},
-    };
+    const Noise& noise = GetParam();
     for (const unsigned tick : {3u, 123456u, 20050219u}) {
         const Game game = GameOf(tick);
         ASSERT_GT(game.firstRoulette, 300);
         // From the press itself to the instant the last frame ends and the popup opens.
         const int offsets[] = {0, 1, 150, game.firstRoulette / 2, game.firstRoulette - 1, game.firstRoulette};
-        for (const Noise& noise : noises) {
-            for (const int at : offsets) {
-                SCOPED_TRACE(
-                    std::string(noise.name) + " at +" + std::to_string(at) + " ms, tick " + std::to_string(tick));
-                // Started with the keys (Tab to START, Space) or the mouse, so that both kinds of
-                // press meet the same noise; twice, since a noise may come as a pair.
-                const std::string press = at % 2 ? "key Tab\nkey Space\n" : "click 1077\n";
-                // Not "+" + std::to_string(at): GCC 12 at -O2 reports that as an overlapping
-                // memcpy (a false positive of -Wrestrict, GCC bug 105329).
-                const std::string plus = std::string("+").append(std::to_string(at)).append(" ");
-                const std::string script = press + plus + noise.action + "\n" + "+0 " + noise.action + "\n"
-                    + "click 1083\nclick 1077\nclick 1083\nkey Escape\n";
-                const bingo::test::ProgramRun run = RunProgram(
-                    BINGO_HEADLESS_PATH, script, "--tick " + std::to_string(tick), bingo::test::ScriptFrom::File);
-                EXPECT_EQ(run.status, 0) << run.err;
-                const std::vector<Popup> popups = PopupsOf(run.trace);
-                EXPECT_EQ(popups.size(), 2u);
-                for (std::size_t k = 0; k < popups.size() && k < 2; ++k)
-                    EXPECT_EQ(popups[k].text, std::string(CallerState::NumberText(game.order[k])));
-            }
+        for (const int at : offsets) {
+            SCOPED_TRACE(std::string(noise.name) + " at +" + std::to_string(at) + " ms, tick " + std::to_string(tick));
+            // Started with the keys (Tab to START, Space) or the mouse, so that both kinds of
+            // press meet the same noise; twice, since a noise may come as a pair.
+            const std::string press = at % 2 ? "key Tab\nkey Space\n" : "click 1077\n";
+            // Not "+" + std::to_string(at): GCC 12 at -O2 reports that as an overlapping
+            // memcpy (a false positive of -Wrestrict, GCC bug 105329).
+            const std::string plus = std::string("+").append(std::to_string(at)).append(" ");
+            const std::string script = press + plus + noise.action + "\n" + "+0 " + noise.action + "\n"
+                + "click 1083\nclick 1077\nclick 1083\nkey Escape\n";
+            const bingo::test::ProgramRun run = RunProgram(
+                BINGO_HEADLESS_PATH, script, "--tick " + std::to_string(tick), bingo::test::ScriptFrom::File);
+            EXPECT_EQ(run.status, 0) << run.err;
+            const std::vector<Popup> popups = PopupsOf(run.trace);
+            EXPECT_EQ(popups.size(), 2u);
+            for (std::size_t k = 0; k < popups.size() && k < 2; ++k)
+                EXPECT_EQ(popups[k].text, std::string(CallerState::NumberText(game.order[k])));
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Noises, QueuedInput, ::testing::ValuesIn(kNoises),
+    [](const ::testing::TestParamInfo<Noise>& info) { return std::string(info.param.name); });
 
 }  // namespace
