@@ -141,27 +141,15 @@ wl_surface* SurfaceOf(SDL_Window* window)
     return info.info.wl.surface;
 }
 
-// Our own seat objects only learn the serials of the input SDL reads: the compositor sends each
-// event to every pointer and keyboard the program holds.
+// Our objects beside the shared-memory interface.
 struct Desktop::Objects {
     wl_registry* registry = nullptr;
-    wl_seat* seat = nullptr;
-    wl_pointer* pointer = nullptr;
-    wl_keyboard* keyboard = nullptr;
     xdg_activation_v1* activation = nullptr;
-    std::uint32_t inputSerial = 0;  // of the last press, release or key, or keyboard entry
-    wl_surface* keyboardFocus = nullptr;
     std::string token;  // the activation token last handed out
     bool tokenDone = false;
 
     ~Objects()
     {
-        if (pointer)
-            wl_pointer_destroy(pointer);
-        if (keyboard)
-            wl_keyboard_destroy(keyboard);
-        if (seat)
-            wl_seat_destroy(seat);
         if (activation)
             xdg_activation_v1_destroy(activation);
         if (registry)
@@ -172,66 +160,6 @@ struct Desktop::Objects {
 namespace {
 
 using Objects = Desktop::Objects;
-
-void PointerEnter(void* data, wl_pointer*, uint32_t serial, wl_surface*, wl_fixed_t, wl_fixed_t)
-{
-    static_cast<Objects*>(data)->inputSerial = serial;
-}
-void PointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) { }
-void PointerMotion(void*, wl_pointer*, uint32_t, wl_fixed_t, wl_fixed_t) { }
-void PointerButton(void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_t, uint32_t)
-{
-    static_cast<Objects*>(data)->inputSerial = serial;
-}
-void PointerAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) { }
-// Bound at version 1: later events never come.
-const wl_pointer_listener kPointerListener {PointerEnter, PointerLeave, PointerMotion, PointerButton, PointerAxis,
-    nullptr, nullptr, nullptr, nullptr, nullptr};
-
-void KeyboardKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t)
-{
-    close(fd);  // SDL reads the keymap from its own keyboard
-}
-void KeyboardEnter(void* data, wl_keyboard*, uint32_t serial, wl_surface* surface, wl_array*)
-{
-    auto* o = static_cast<Objects*>(data);
-    o->inputSerial = serial;
-    o->keyboardFocus = surface;
-}
-void KeyboardLeave(void* data, wl_keyboard*, uint32_t, wl_surface* surface)
-{
-    auto* o = static_cast<Objects*>(data);
-    if (o->keyboardFocus == surface)
-        o->keyboardFocus = nullptr;
-}
-void KeyboardKey(void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t, uint32_t)
-{
-    static_cast<Objects*>(data)->inputSerial = serial;
-}
-void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { }
-const wl_keyboard_listener kKeyboardListener {
-    KeyboardKeymap, KeyboardEnter, KeyboardLeave, KeyboardKey, KeyboardModifiers, nullptr};
-
-void SeatCapabilities(void* data, wl_seat* seat, uint32_t caps)
-{
-    auto* o = static_cast<Objects*>(data);
-    if ((caps & WL_SEAT_CAPABILITY_POINTER) && !o->pointer) {
-        o->pointer = wl_seat_get_pointer(seat);
-        wl_pointer_add_listener(o->pointer, &kPointerListener, o);
-    } else if (!(caps & WL_SEAT_CAPABILITY_POINTER) && o->pointer) {
-        wl_pointer_destroy(o->pointer);
-        o->pointer = nullptr;
-    }
-    if ((caps & WL_SEAT_CAPABILITY_KEYBOARD) && !o->keyboard) {
-        o->keyboard = wl_seat_get_keyboard(seat);
-        wl_keyboard_add_listener(o->keyboard, &kKeyboardListener, o);
-    } else if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD) && o->keyboard) {
-        wl_keyboard_destroy(o->keyboard);
-        o->keyboard = nullptr;
-        o->keyboardFocus = nullptr;
-    }
-}
-const wl_seat_listener kSeatListener {SeatCapabilities, nullptr};
 
 struct Binding {
     Objects* objects;
@@ -246,10 +174,6 @@ void DesktopGlobal(void* data, wl_registry* registry, uint32_t name, const char*
     Objects& o = *b->objects;
     if (std::strcmp(interface, wl_shm_interface.name) == 0 && !*b->shm) {
         *b->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
-    } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !o.seat) {
-        // The first seat is SDL's too.
-        o.seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-        wl_seat_add_listener(o.seat, &kSeatListener, &o);
     } else if (std::strcmp(interface, xdg_activation_v1_interface.name) == 0 && !o.activation) {
         o.activation = static_cast<xdg_activation_v1*>(
             wl_registry_bind(registry, name, &xdg_activation_v1_interface, std::min(version, 1u)));
@@ -295,8 +219,9 @@ bool Desktop::Connect(SDL_Window* window)
     Binding binding {m_objects.get(), &m_shm};
     const wl_registry_listener listener {DesktopGlobal, GlobalRemoved};
     wl_registry_add_listener(m_objects->registry, &listener, &binding);
-    Roundtrip();  // the globals
-    Roundtrip();  // the seat's capabilities
+    // The globals. No seat of our own: with a second wl_keyboard in the process, SDL 2.26's
+    // keyboard code crashes in its keymap lookup as a virtual keyboard comes and goes.
+    Roundtrip();
     // Globals announced later (a new output) are SDL's business: the binding's data goes now.
     wl_proxy_set_user_data(reinterpret_cast<wl_proxy*>(m_objects->registry), nullptr);
     return m_shm != nullptr;
@@ -314,28 +239,22 @@ void Desktop::Roundtrip()
         EndOnLostConnection(m_display);
 }
 
-wl_surface* Desktop::KeyboardFocus() const
-{
-    return m_objects ? m_objects->keyboardFocus : nullptr;
-}
-
 void Desktop::ActivateForInput(SDL_Window* window)
 {
-    if (!m_objects || !m_objects->activation || !m_objects->seat)
+    if (!m_objects || !m_objects->activation)
         return;
-    DispatchPending();
     wl_surface* target = SurfaceOf(window);
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    if (!target || focused == window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN))
+        return;
     Objects& o = *m_objects;
-    if (!target || o.inputSerial == 0 || target == o.keyboardFocus)
-        return;
-    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN))
-        return;
     xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(o.activation);
     o.tokenDone = false;
     xdg_activation_token_v1_add_listener(token, &kTokenListener, &o);
-    xdg_activation_token_v1_set_serial(token, o.inputSerial, o.seat);
-    if (o.keyboardFocus)
-        xdg_activation_token_v1_set_surface(token, o.keyboardFocus);
+    // SDL keeps the input serials to itself; the surface that has the keyboard is what the
+    // compositor can check the request against.
+    if (wl_surface* from = SurfaceOf(focused))
+        xdg_activation_token_v1_set_surface(token, from);
     xdg_activation_token_v1_commit(token);
     // The compositor hands out the token as it takes the commit: one round trip has it.
     for (int i = 0; i < 3 && !o.tokenDone; ++i)

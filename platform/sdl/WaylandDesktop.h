@@ -66,14 +66,11 @@ public:
     // Dispatches our queue until the compositor has answered every request sent before.
     void Roundtrip();
 
-    // Asks the compositor to activate the window, in answer to the input event last delivered
-    // to the program (its serial, and the surface that had the keyboard then). Nothing is asked
-    // without such an event, nor for a window that is not mapped; the request is complete when
-    // this returns, so no activation can name a surface destroyed after it.
+    // Asks the compositor to activate the window; only called while input from the desktop is
+    // being delivered, in answer to it (a click on the owner of a modal popup). Nothing is
+    // asked for a window that is hidden or has the keyboard already; the request is complete
+    // when this returns, so no activation can name a surface destroyed after it.
     void ActivateForInput(SDL_Window* window);
-
-    // The surface that has the keyboard now, as the compositor told us; null when none of ours.
-    wl_surface* KeyboardFocus() const;
 
     struct Objects;
 
