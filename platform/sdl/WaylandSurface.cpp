@@ -145,14 +145,23 @@ bool Surface::Present(display::PixelView pixels, std::span<const RECT> dirty)
         return false;
     const int width = std::min(m_width, pixels.width);
     const int height = std::min(m_height, pixels.height);
+    const int rows = static_cast<int>(b->bytes / 4 / static_cast<std::size_t>(b->stride));
     auto copy = [&](const RECT& r) {
         const RECT c = Clipped(r, width, height);
         if (Empty(c))
             return;
-        for (LONG y = c.top; y < c.bottom; ++y)
-            std::memcpy(b->pixels + static_cast<std::ptrdiff_t>(y) * b->stride + c.left,
-                pixels.pixels + static_cast<std::ptrdiff_t>(y) * pixels.stride + c.left,
+        for (LONG y = c.top; y < c.bottom; ++y) {
+            std::uint32_t* row = b->pixels + static_cast<std::ptrdiff_t>(y) * b->stride;
+            std::memcpy(row + c.left, pixels.pixels + static_cast<std::ptrdiff_t>(y) * pixels.stride + c.left,
                 static_cast<std::size_t>(c.right - c.left) * 4);
+            // A window of an odd size on a scaled output: the padding repeats the edge.
+            if (c.right == width)
+                std::fill(row + width, row + b->stride, row[width - 1]);
+        }
+        if (c.bottom == height)
+            for (int y = height; y < rows; ++y)
+                std::memcpy(b->pixels + static_cast<std::ptrdiff_t>(y) * b->stride,
+                    b->pixels + static_cast<std::ptrdiff_t>(height - 1) * b->stride, static_cast<std::size_t>(b->stride) * 4);
     };
     if (b->whole) {
         copy(RECT {0, 0, width, height});

@@ -71,7 +71,7 @@ struct SwayWindow {
 // A compositor for the tests, as the unprivileged user when the test runs as root.
 class Sway {
 public:
-    Sway()
+    explicit Sway(const std::string& output = "output HEADLESS-1 resolution 1280x800")
     {
         char pattern[] = "/tmp/bingo-sway-XXXXXX";
         if (!mkdtemp(pattern))
@@ -104,7 +104,7 @@ public:
             RunCommand({"chown", "-R", std::to_string(m_uid) + ":" + std::to_string(m_gid), m_dir + "/app",
                 m_dir + "/share"});
         }
-        std::ofstream(m_dir + "/config/sway") << "output HEADLESS-1 resolution 1280x800\n"
+        std::ofstream(m_dir + "/config/sway") << output << "\n"
                                                  // A window asking for the keyboard in answer to
                                                  // input gets it when its workspace shows.
                                                  "focus_on_window_activation smart\n";
@@ -359,6 +359,14 @@ int Differences(const plat::gfx::Surface& a, const plat::gfx::Surface& b, std::s
     return n;
 }
 
+plat::gfx::Surface Cropped(const plat::gfx::Surface& from, int width, int height)
+{
+    plat::gfx::Surface to(std::min(width, from.Width()), std::min(height, from.Height()));
+    for (int y = 0; y < to.Height(); ++y)
+        std::copy_n(from.Pixels() + y * from.Width(), to.Width(), to.Pixels() + y * to.Width());
+    return to;
+}
+
 // The popup covers the client area with its stripes; the grid's cells show through nowhere.
 bool ShowsPopup(const plat::gfx::Surface& shot)
 {
@@ -450,6 +458,38 @@ TEST_F(WaylandDesktop, OpensAtItsSizeDrawsClosesThreeNumbersAndTheCompositorLive
     EXPECT_TRUE(s_sway->Alive());
     kill(held, SIGKILL);
     waitpid(held, nullptr, 0);
+}
+
+// An output of scale 2: the window keeps its size in points, and its buffer has twice the pixels,
+// drawn at 192 DPI (the headless program's pictures at that DPI), not 96 DPI pixels upscaled.
+TEST_F(WaylandDesktop, AnOutputOfScaleTwoGetsPixelsDrawnAt192Dpi)
+{
+    Sway sway("output HEADLESS-1 resolution 1920x1200 scale 2");
+    ASSERT_TRUE(sway.Ready()) << sway.Log();
+    WaylandProgram program(sway);
+    const std::string png = (m_dir / "opening192.png").string();
+    const auto run = RunProgram(BINGO_HEADLESS_PATH, "capture " + png + "\n", "--dpi 192", ScriptFrom::File);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::optional<plat::gfx::Surface> expected = plat::gfx::ReadPng(png);
+    ASSERT_TRUE(expected);
+    // 1089 x 887 at 192 DPI: the window is 545 x 444 points, the buffer's last column and row
+    // repeat the pixels beside them.
+    ASSERT_EQ((expected->Width() + 1) / 2, kClientW);
+    std::vector<SwayWindow> windows;
+    std::string first;
+    int differences = -1;
+    WaitFor(
+        [&] {
+            windows = sway.Windows();
+            const std::optional<plat::gfx::Surface> shot = windows.size() == 1 ? Shot(sway, windows[0]) : std::nullopt;
+            differences = shot ? Differences(Cropped(*shot, expected->Width(), expected->Height()), *expected, &first) : -1;
+            return differences == 0;
+        },
+        20s);
+    ASSERT_EQ(windows.size(), 1u) << program.Errors();
+    EXPECT_EQ(windows[0].width, kClientW);
+    EXPECT_EQ(windows[0].height, kClientH);
+    EXPECT_EQ(differences, 0) << first;
 }
 
 TEST(WaylandSession, LostCompositorEndsTheProgramWithOneLine)
