@@ -102,8 +102,8 @@ public:
     {
         SdlWindow* owner = Find(desc.owner);
         std::string error;
-        auto window
-            = SdlWindow::Create(desc, owner ? owner->Native() : nullptr, m_sharedPixels, &error, m_wayland.get(), m_scale);
+        auto window = SdlWindow::Create(
+            desc, owner ? owner->Native() : nullptr, m_sharedPixels, &error, m_wayland.get(), m_scale);
         if (!window)
             CannotOpenWindow(error);
         if (owner && SDL_SetWindowModalFor(window->Native(), owner->Native()) != 0)
@@ -424,8 +424,7 @@ std::unique_ptr<display::DisplayBackend> CreateSdlBackend(std::string* error)
         return std::make_unique<SdlBackend>(kDefaultDpi * info.scale, info);
     }
     const std::optional<double> xftDpi = x11::XftDpi();
-    return std::make_unique<SdlBackend>(
-        xftDpi ? static_cast<int>(std::lround(*xftDpi)) : kDefaultDpi, std::nullopt);
+    return std::make_unique<SdlBackend>(xftDpi ? static_cast<int>(std::lround(*xftDpi)) : kDefaultDpi, std::nullopt);
 }
 
 }  // namespace plat::sdl

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
 #include <algorithm>
@@ -20,15 +19,22 @@
 namespace plat::sdl::wayland {
 namespace {
 
-wl_display* DisplayOf(SDL_Window* window)
+// What SDL tells of a window on Wayland; nullopt for a window elsewhere (or none).
+std::optional<SDL_SysWMinfo> WaylandInfo(SDL_Window* window)
 {
     if (!window)
-        return nullptr;
+        return std::nullopt;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND)
-        return nullptr;
-    return info.info.wl.display;
+        return std::nullopt;
+    return info;
+}
+
+wl_display* DisplayOf(SDL_Window* window)
+{
+    const std::optional<SDL_SysWMinfo> info = WaylandInfo(window);
+    return info ? info->info.wl.display : nullptr;
 }
 
 // The outputs of the probe: each one's scale and current mode until its done event.
@@ -39,7 +45,9 @@ struct ProbedOutput {
     int height = 0;
 };
 
-void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t) { }
+void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t)
+{
+}
 void OutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t)
 {
     auto* o = static_cast<ProbedOutput*>(data);
@@ -48,7 +56,9 @@ void OutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t h
         o->height = height;
     }
 }
-void OutputDone(void*, wl_output*) { }
+void OutputDone(void*, wl_output*)
+{
+}
 void OutputScale(void* data, wl_output*, int32_t factor)
 {
     static_cast<ProbedOutput*>(data)->scale = std::max(1, factor);
@@ -62,11 +72,14 @@ void ProbeGlobal(void* data, wl_registry* registry, uint32_t name, const char* i
     if (std::strcmp(interface, wl_output_interface.name) == 0 && outputs->size() < 16) {
         // Version 2 brings the scale; the vector is reserved, so the listener's data stays put.
         ProbedOutput& o = outputs->emplace_back();
-        o.output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
+        o.output
+            = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
         wl_output_add_listener(o.output, &kOutputListener, &o);
     }
 }
-void GlobalRemoved(void*, wl_registry*, uint32_t) { }
+void GlobalRemoved(void*, wl_registry*, uint32_t)
+{
+}
 
 }  // namespace
 
@@ -103,8 +116,8 @@ RECT UsableArea(const SDL_Rect& points, int scale)
     // The height of a desktop's panel in points (GNOME's top bar, swaybar, a KDE panel).
     constexpr int kAssumedPanel = 32;
     const int panel = points.h > 4 * kAssumedPanel ? kAssumedPanel : 0;
-    return RECT {points.x * scale, (points.y + panel) * scale, (points.x + points.w) * scale,
-        (points.y + points.h) * scale};
+    return RECT {
+        points.x * scale, (points.y + panel) * scale, (points.x + points.w) * scale, (points.y + points.h) * scale};
 }
 
 void EndOnLostConnection(wl_display*)
@@ -132,13 +145,8 @@ void EndIfConnectionLost(SDL_Window* anyWindow)
 
 wl_surface* SurfaceOf(SDL_Window* window)
 {
-    if (!window)
-        return nullptr;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND)
-        return nullptr;
-    return info.info.wl.surface;
+    const std::optional<SDL_SysWMinfo> info = WaylandInfo(window);
+    return info ? info->info.wl.surface : nullptr;
 }
 
 // Our objects beside the shared-memory interface.
@@ -217,8 +225,9 @@ bool Desktop::Connect(SDL_Window* window)
     m_objects->registry = wl_display_get_registry(wrapper);
     wl_proxy_wrapper_destroy(wrapper);
     Binding binding {m_objects.get(), &m_shm};
-    const wl_registry_listener listener {DesktopGlobal, GlobalRemoved};
-    wl_registry_add_listener(m_objects->registry, &listener, &binding);
+    // The registry keeps the listener for as long as it lives.
+    static const wl_registry_listener kListener {DesktopGlobal, GlobalRemoved};
+    wl_registry_add_listener(m_objects->registry, &kListener, &binding);
     // The globals. No seat of our own: with a second wl_keyboard in the process, SDL 2.26's
     // keyboard code crashes in its keymap lookup as a virtual keyboard comes and goes.
     Roundtrip();

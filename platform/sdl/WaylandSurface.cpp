@@ -161,7 +161,8 @@ bool Surface::Present(display::PixelView pixels, std::span<const RECT> dirty)
         if (c.bottom == height)
             for (int y = height; y < rows; ++y)
                 std::memcpy(b->pixels + static_cast<std::ptrdiff_t>(y) * b->stride,
-                    b->pixels + static_cast<std::ptrdiff_t>(height - 1) * b->stride, static_cast<std::size_t>(b->stride) * 4);
+                    b->pixels + static_cast<std::ptrdiff_t>(height - 1) * b->stride,
+                    static_cast<std::size_t>(b->stride) * 4);
     };
     if (b->whole) {
         copy(RECT {0, 0, width, height});

@@ -101,10 +101,11 @@ public:
         if (fs::exists(data))
             fs::copy(data, m_dir + "/share/bingo", fs::copy_options::recursive);
         if (geteuid() == 0) {
-            RunCommand({"chown", "-R", std::to_string(m_uid) + ":" + std::to_string(m_gid), m_dir + "/app",
-                m_dir + "/share"});
+            RunCommand(
+                {"chown", "-R", std::to_string(m_uid) + ":" + std::to_string(m_gid), m_dir + "/app", m_dir + "/share"});
         }
-        std::ofstream(m_dir + "/config/sway") << output << "\n"
+        std::ofstream(m_dir + "/config/sway") << output
+                                              << "\n"
                                                  // A window asking for the keyboard in answer to
                                                  // input gets it when its workspace shows.
                                                  "focus_on_window_activation smart\n";
@@ -120,7 +121,12 @@ public:
                           return !m_socket.empty() || !Alive();
                       },
                       20s)
-            && !m_socket.empty() && WaitFor([&] { return Command({"swaymsg", "-t", "get_version"}).status == 0; }, 20s);
+            && !m_socket.empty()
+            && WaitFor(
+                [&] {
+                    return Command({"swaymsg", "-t", "get_version"}).status == 0;
+                },
+                20s);
     }
     ~Sway()
     {
@@ -153,14 +159,15 @@ public:
     {
         std::vector<std::string> line;
         if (geteuid() == 0)
-            line = {"setpriv", "--reuid=" + std::to_string(m_uid), "--regid=" + std::to_string(m_gid),
-                "--clear-groups"};
+            line
+                = {"setpriv", "--reuid=" + std::to_string(m_uid), "--regid=" + std::to_string(m_gid), "--clear-groups"};
         const char* path = std::getenv("PATH");
-        for (const std::string& s : std::vector<std::string> {"env", "-i", "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
-                 "HOME=" + m_dir + "/home", "XDG_RUNTIME_DIR=" + m_dir, "XDG_CACHE_HOME=" + m_dir + "/cache",
-                 "XDG_STATE_HOME=" + m_dir + "/state", "XDG_CONFIG_HOME=" + m_dir + "/home",
-                 "WAYLAND_DISPLAY=" + m_socket, "SWAYSOCK=" + m_dir + "/sway.sock", "LANG=C.UTF-8",
-                 "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"})
+        for (const std::string& s :
+            std::vector<std::string> {"env", "-i", "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
+                "HOME=" + m_dir + "/home", "XDG_RUNTIME_DIR=" + m_dir, "XDG_CACHE_HOME=" + m_dir + "/cache",
+                "XDG_STATE_HOME=" + m_dir + "/state", "XDG_CONFIG_HOME=" + m_dir + "/home",
+                "WAYLAND_DISPLAY=" + m_socket, "SWAYSOCK=" + m_dir + "/sway.sock", "LANG=C.UTF-8",
+                "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"})
             line.push_back(s);
         if (const char* asan = std::getenv("ASAN_OPTIONS"))
             line.push_back("ASAN_OPTIONS=" + std::string(asan));
@@ -322,8 +329,8 @@ Sway* WaylandDesktop::s_sway = nullptr;
 // The window's client area as grim takes it, once two shots in a row agree.
 std::optional<plat::gfx::Surface> Shot(const Sway& sway, const SwayWindow& w)
 {
-    const std::string geometry
-        = std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" + std::to_string(w.height);
+    const std::string geometry = std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x"
+        + std::to_string(w.height);
     std::optional<plat::gfx::Surface> last;
     for (int i = 0; i < 50; ++i) {
         const std::string png = sway.Dir() + "/shot" + std::to_string(i % 2) + ".png";
@@ -343,8 +350,8 @@ std::optional<plat::gfx::Surface> Shot(const Sway& sway, const SwayWindow& w)
 int Differences(const plat::gfx::Surface& a, const plat::gfx::Surface& b, std::string* first)
 {
     if (a.Width() != b.Width() || a.Height() != b.Height()) {
-        *first = std::to_string(a.Width()) + "x" + std::to_string(a.Height()) + " against "
-            + std::to_string(b.Width()) + "x" + std::to_string(b.Height());
+        *first = std::to_string(a.Width()) + "x" + std::to_string(a.Height()) + " against " + std::to_string(b.Width())
+            + "x" + std::to_string(b.Height());
         return -1;
     }
     int n = 0;
@@ -404,7 +411,8 @@ TEST_F(WaylandDesktop, OpensAtItsSizeDrawsClosesThreeNumbersAndTheCompositorLive
     WaitFor(
         [&] {
             windows = s_sway->Windows();
-            const std::optional<plat::gfx::Surface> opening = windows.size() == 1 ? Shot(*s_sway, windows[0]) : std::nullopt;
+            const std::optional<plat::gfx::Surface> opening
+                = windows.size() == 1 ? Shot(*s_sway, windows[0]) : std::nullopt;
             differences = opening ? Differences(*opening, *expected, &first) : -1;
             return differences == 0;
         },
@@ -418,7 +426,8 @@ TEST_F(WaylandDesktop, OpensAtItsSizeDrawsClosesThreeNumbersAndTheCompositorLive
         // The roulette runs up to 21 x 299 ms before the popup opens.
         windows = WaitWindows(2);
         ASSERT_EQ(windows.size(), 2u) << program.Errors().substr(0, 2000);
-        const auto popup = std::find_if(windows.begin(), windows.end(), [&](const SwayWindow& w) { return w.id != main; });
+        const auto popup
+            = std::find_if(windows.begin(), windows.end(), [&](const SwayWindow& w) { return w.id != main; });
         EXPECT_TRUE(popup->floating);
         EXPECT_TRUE(WaitFor([&] { return s_sway->Windows().size() == 2 && !s_sway->Windows()[0].focused; }, 10s));
         if (draw == 0) {
@@ -427,8 +436,9 @@ TEST_F(WaylandDesktop, OpensAtItsSizeDrawsClosesThreeNumbersAndTheCompositorLive
             EXPECT_TRUE(WaitFor(
                 [&] {
                     const auto now = s_sway->Windows();
-                    return now.size() == 2
-                        && std::any_of(now.begin(), now.end(), [&](const SwayWindow& w) { return w.id != main && w.focused; });
+                    return now.size() == 2 && std::any_of(now.begin(), now.end(), [&](const SwayWindow& w) {
+                        return w.id != main && w.focused;
+                    });
                 },
                 10s));
             EXPECT_TRUE(WaitFor(
@@ -482,7 +492,8 @@ TEST_F(WaylandDesktop, AnOutputOfScaleTwoGetsPixelsDrawnAt192Dpi)
         [&] {
             windows = sway.Windows();
             const std::optional<plat::gfx::Surface> shot = windows.size() == 1 ? Shot(sway, windows[0]) : std::nullopt;
-            differences = shot ? Differences(Cropped(*shot, expected->Width(), expected->Height()), *expected, &first) : -1;
+            differences
+                = shot ? Differences(Cropped(*shot, expected->Width(), expected->Height()), *expected, &first) : -1;
             return differences == 0;
         },
         20s);
