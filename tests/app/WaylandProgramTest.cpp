@@ -169,8 +169,11 @@ public:
                 "WAYLAND_DISPLAY=" + m_socket, "SWAYSOCK=" + m_dir + "/sway.sock", "LANG=C.UTF-8",
                 "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"})
             line.push_back(s);
+        // A sanitized program's leaks are followed through the system libraries (which keep no
+        // frame pointers) to SDL's frames, which its suppressions name: SDL's Wayland video drops
+        // keymaps and keeps what its EGL load allocated.
         if (const char* asan = std::getenv("ASAN_OPTIONS"))
-            line.push_back("ASAN_OPTIONS=" + std::string(asan));
+            line.push_back("ASAN_OPTIONS=" + std::string(asan) + ":fast_unwind_on_malloc=0");
         if (const char* ubsan = std::getenv("UBSAN_OPTIONS"))
             line.push_back("UBSAN_OPTIONS=" + std::string(ubsan));
         line.insert(line.end(), args.begin(), args.end());
@@ -464,7 +467,14 @@ TEST_F(WaylandDesktop, OpensAtItsSizeDrawsClosesThreeNumbersAndTheCompositorLive
     EXPECT_NE(log.find(".set_max_size(545, 444)"), std::string::npos);
 
     ASSERT_TRUE(Type("Escape"));
-    EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0));
+    const std::optional<int> status = program.WaitExit(20s);
+    // What the program said beside the protocol's trace (lines of which start with a time).
+    std::string said;
+    std::istringstream lines(program.Errors());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind('[', 0) != 0)
+            said += line + "\n";
+    EXPECT_EQ(status, std::optional<int>(0)) << said;
     EXPECT_TRUE(s_sway->Alive());
     kill(held, SIGKILL);
     waitpid(held, nullptr, 0);
