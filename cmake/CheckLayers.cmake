@@ -6,9 +6,10 @@
 # and a folder's files are its sources and headers at any depth.
 
 # The system libraries by what they are for: drawing (the graphics layer's own), the desktop
-# (the SDL backend's; graphics reads BMP files with SDL's reader) and accessibility (the bridge's).
+# (the SDL backend's, Wayland's included; graphics reads BMP files with SDL's reader) and accessibility
+# (the bridge's).
 set(drawing_libraries "ft2build\\.h|freetype/[^>]*|fontconfig/[^>]*|pixman[^>]*|png\\.h|pngconf\\.h")
-set(desktop_libraries "SDL[^>]*|X11/[^>]*")
+set(desktop_libraries "SDL[^>]*|X11/[^>]*|wayland-[^>]*")
 set(access_libraries "atk/[^>]*|atk-bridge\\.h|glib[^>]*|gio/[^>]*|dbus/[^>]*")
 set(system_libraries "<(${drawing_libraries}|${desktop_libraries}|${access_libraries})>")
 # What the program above the platform may see of it: the public surface, the framework and the
@@ -31,7 +32,7 @@ set(rules
   "platform/runtime|\"platform/(graphics|window|framework|display|sdl|headless|entry|a11y)/|the runtime is the bottom layer"
   "platform/runtime|${system_libraries}|the runtime needs the C and C++ libraries only"
   "platform/graphics|\"platform/(window|framework|sdl|headless|entry|a11y)/|the graphics layer includes neither the window system nor a backend"
-  "platform/graphics|<(X11/[^>]*|${access_libraries})>|the graphics layer draws; the desktop and the screen reader are elsewhere"
+  "platform/graphics|<(X11/[^>]*|wayland-[^>]*|${access_libraries})>|the graphics layer draws; the desktop and the screen reader are elsewhere"
   "platform/display|\"platform/(window|framework|sdl|headless|entry|a11y)/|the backend interface depends on nothing above it"
   "platform/display|${system_libraries}|the backend interface is plain C++"
   "platform/sdl|\"platform/(window|framework|headless|entry|a11y)/|a backend includes neither the framework nor the window system"
@@ -45,7 +46,7 @@ set(rules
   # The bridge still wakes the SDL backend's wait through platform/sdl/WaitCompanion.h; once the
   # display interface can wait on the bridge's descriptors itself, sdl joins this list.
   "platform/a11y|\"platform/(framework|headless|entry)/|the bridge reads the window system and waits through the display interface"
-  "platform/a11y|<(${drawing_libraries}|X11/[^>]*)>|the bridge draws nothing"
+  "platform/a11y|<(${drawing_libraries}|X11/[^>]*|wayland-[^>]*)>|the bridge draws nothing"
 )
 
 if(NOT ROOT)

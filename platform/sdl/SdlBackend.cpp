@@ -1,6 +1,6 @@
 // The SDL backend: the desktop's windows behind the display interface. Window management is
 // here; pixels are in SdlWindow, input translation in SdlInput, waiting in EventWait, moves in
-// WindowMove and what only X11 can do in X11Desktop.
+// WindowMove, what only X11 can do in X11Desktop and what only Wayland can do in WaylandDesktop.
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
@@ -16,6 +16,7 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/VideoStart.h"
+#include "platform/sdl/WaylandDesktop.h"
 #include "platform/sdl/WindowMove.h"
 #include "platform/sdl/X11Desktop.h"
 #include "platform/sdl/X11HeldKeys.h"
@@ -47,15 +48,21 @@ constexpr RECT kAssumedFrame {4, 32, 4, 4};
 
 class SdlBackend final : public display::DisplayBackend, private EventHandler {
 public:
-    // Shared pixels only where the X server may take them; the first refusal ends them.
-    explicit SdlBackend(int dpi)
+    // Shared pixels only where the X server may take them; the first refusal ends them. On
+    // Wayland, scale window pixels to a point of the compositor's (its outputs' scale).
+    SdlBackend(int dpi, std::optional<wayland::OutputInfo> wayland)
         : m_dpi(dpi), m_sharedPixels(std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
     {
         m_heldKeys.Enable();
+        if (wayland) {
+            m_wayland = std::make_unique<wayland::Desktop>();
+            m_scale = wayland->scale;
+        }
     }
     ~SdlBackend() override
     {
         m_windows.clear();
+        m_wayland.reset();  // our objects on SDL's connection, before SDL closes it
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         // SDL_Quit also ends what SDL started beside its subsystems (its D-Bus connection).
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
@@ -73,6 +80,8 @@ public:
         SDL_Rect area {};
         if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0)
             return RECT {0, 0, 1920, 1080};
+        if (m_wayland)
+            return wayland::UsableArea(area, m_scale);
         return RECT {area.x, area.y, area.x + area.w, area.y + area.h};
     }
 
@@ -83,7 +92,8 @@ public:
             if (const std::optional<x11::FrameSize> frame = x11::RequestFrameExtents(500))
                 m_frame = RECT {frame->left, frame->top, frame->right, frame->bottom};
             else
-                m_frame = kAssumedFrame;
+                m_frame = RECT {kAssumedFrame.left * m_scale, kAssumedFrame.top * m_scale,
+                    kAssumedFrame.right * m_scale, kAssumedFrame.bottom * m_scale};
         }
         return *m_frame;
     }
@@ -92,7 +102,8 @@ public:
     {
         SdlWindow* owner = Find(desc.owner);
         std::string error;
-        auto window = SdlWindow::Create(desc, owner ? owner->Native() : nullptr, m_sharedPixels, &error);
+        auto window = SdlWindow::Create(
+            desc, owner ? owner->Native() : nullptr, m_sharedPixels, &error, m_wayland.get(), m_scale);
         if (!window)
             CannotOpenWindow(error);
         if (owner && SDL_SetWindowModalFor(window->Native(), owner->Native()) != 0)
@@ -205,6 +216,16 @@ public:
         SdlWindow* window = Find(id);
         if (!window || !window->Visible())
             return;
+        if (m_wayland) {
+            // The compositor alone stacks and focuses windows (a shown window gets the keyboard,
+            // a closed one hands it back, a popup stays with its parent). Asked to activate one,
+            // it only heeds a request that answers input; a raise outside one (a window about to
+            // close) could name a surface gone by the time the compositor reads it.
+            m_active = id;
+            if (m_answeringInput)
+                m_wayland->ActivateForInput(window->Native());
+            return;
+        }
         Raise(*window);
         SDL_SetWindowInputFocus(window->Native());
         m_active = id;
@@ -296,6 +317,12 @@ private:
 
     bool Handle(const SDL_Event& event) override
     {
+        if (m_wayland) {
+            m_wayland->DispatchPending();
+            // SDL's one word that the compositor went away.
+            if (event.type == SDL_QUIT && !m_windows.empty())
+                wayland::EndIfConnectionLost(m_windows.begin()->second->Native());
+        }
         if (event.type == SDL_WINDOWEVENT) {
             SdlWindow* window = Find(event.window.windowID);
             switch (event.window.event) {
@@ -325,7 +352,7 @@ private:
                     m_active = window->Id();
                     // The window system decides whether that window may have it.
                     if (m_sink)
-                        m_sink->OnInput(InputEvent {.kind = InputKind::Activate, .window = window->Id()});
+                        Deliver(InputEvent {.kind = InputKind::Activate, .window = window->Id()});
                 }
                 return false;
             default:
@@ -352,10 +379,22 @@ private:
         if (input->window == 0 && (input->kind == InputKind::KeyDown || input->kind == InputKind::KeyUp))
             input->window = m_active;
         // Input queued for a window destroyed since is nobody's.
-        if (!Find(input->window) || !m_sink)
+        SdlWindow* target = Find(input->window);
+        if (!target || !m_sink)
             return false;
-        m_sink->OnInput(*input);
+        // SDL counts in points; the window system in the window's pixels.
+        input->x *= target->Scale();
+        input->y *= target->Scale();
+        Deliver(*input);
         return true;
+    }
+
+    void Deliver(const InputEvent& input)
+    {
+        const bool outer = m_answeringInput;
+        m_answeringInput = true;
+        m_sink->OnInput(input);
+        m_answeringInput = outer;
     }
 
     std::map<WindowId, std::unique_ptr<SdlWindow>> m_windows;
@@ -366,6 +405,9 @@ private:
     WindowId m_active = 0;
     WindowId m_swallowLeftUp = 0;
     x11::HeldKeys m_heldKeys;
+    std::unique_ptr<wayland::Desktop> m_wayland;  // null unless SDL's video is on Wayland
+    int m_scale = 1;
+    bool m_answeringInput = false;  // while the sink takes an input event from the desktop
 };
 
 }  // namespace
@@ -374,17 +416,25 @@ std::unique_ptr<display::DisplayBackend> CreateSdlBackend(std::string* error)
 {
     if (!StartVideo(error))
         return nullptr;
-    // X11 programs take the desktop's DPI from Xft.dpi; on Wayland an X11 desktop's own
-    // setting reaches us the same way through DISPLAY, when there is one.
+    // X11 programs take the desktop's DPI from Xft.dpi. A Wayland desktop has none: there the
+    // outputs' scale says how many pixels a point takes, and so 96 DPI times it.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "wayland") {
+        const std::optional<wayland::OutputInfo> outputs = wayland::ProbeOutputs();
+        const wayland::OutputInfo info = outputs.value_or(wayland::OutputInfo {});
+        return std::make_unique<SdlBackend>(kDefaultDpi * info.scale, info);
+    }
     const std::optional<double> xftDpi = x11::XftDpi();
-    return std::make_unique<SdlBackend>(xftDpi ? static_cast<int>(std::lround(*xftDpi)) : kDefaultDpi);
+    return std::make_unique<SdlBackend>(xftDpi ? static_cast<int>(std::lround(*xftDpi)) : kDefaultDpi, std::nullopt);
 }
 
 }  // namespace plat::sdl
 
 // LeakSanitizer's hook for a sanitized build: libdbus, which SDL starts for the desktop's
-// services, keeps one buffer past its own shutdown. Nothing of ours is suppressed.
+// services, keeps one buffer past its own shutdown; SDL 2.26's Wayland video drops the keymap,
+// keyboard state and compose state of every keymap the compositor replaces, and what its EGL
+// load allocates. Only allocations made inside those libraries match; nothing of ours is
+// allocated there, so nothing of ours is suppressed.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\nleak:libSDL2-2.0.so\n";
 }

@@ -37,22 +37,38 @@ void SdlWindow::SurfaceDeleter::operator()(SDL_Surface* surface) const
     SDL_FreeSurface(surface);
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::Create(
-    const display::WindowDesc& desc, SDL_Window* owner, bool sharedPixels, std::string* error)
+std::unique_ptr<SdlWindow> SdlWindow::Create(const display::WindowDesc& desc, SDL_Window* owner, bool sharedPixels,
+    std::string* error, wayland::Desktop* wayland, int scale)
 {
     // SDL refuses empty windows; a 1-pixel window shows the same nothing.
     const int width = std::max(1, desc.width);
     const int height = std::max(1, desc.height);
+    scale = wayland ? std::max(1, scale) : 1;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (!desc.hasCaption)
         flags |= SDL_WINDOW_BORDERLESS;
-    SDL_Window* window = SDL_CreateWindow(desc.captionUtf8.c_str(), desc.x, desc.y, width, height, flags);
+    // SDL then sets the surface's buffer scale to the output's, as our buffers have it.
+    if (scale > 1)
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Window* window = SDL_CreateWindow(desc.captionUtf8.c_str(), desc.x / scale, desc.y / scale,
+        (width + scale - 1) / scale, (height + scale - 1) / scale, flags);
     if (!window) {
         if (error)
             *error = SDL_GetError();
         return nullptr;
     }
     auto result = std::make_unique<SdlWindow>(Key {}, window, owner ? desc.owner : 0, width, height, sharedPixels);
+    if (wayland) {
+        result->m_scale = scale;
+        result->m_ownerNative = owner;
+        result->m_wayland = wayland::Surface::Create(window, *wayland, width, height, scale);
+        if (!result->m_wayland) {
+            if (error)
+                *error = "the compositor offers no shared memory for its windows";
+            return nullptr;
+        }
+        return result;
+    }
     // Without shared pixels the framebuffer now, so that a refusal is said where the window is
     // made, not lost at its first present.
     if (!sharedPixels && !result->Framebuffer()) {
@@ -85,9 +101,13 @@ void SdlWindow::Show(bool visible)
     m_visible = visible;
     if (visible) {
         SDL_ShowWindow(m_window.get());
+        if (m_wayland)
+            m_wayland->Map(m_ownerNative);
         Repaint();
     } else {
         SDL_HideWindow(m_window.get());
+        if (m_wayland)
+            m_wayland->Unmapped();
     }
 }
 
@@ -143,6 +163,8 @@ SdlWindow::Presented SdlWindow::Present(display::PixelView surface, std::span<co
 {
     if (!surface.pixels)
         return Presented::Copied;
+    if (m_wayland)
+        return m_wayland->Present(surface, dirty) ? Presented::Copied : Presented::Failed;
     if (PresentShared(surface, dirty))
         return Presented::Shared;
     m_shared.reset();
@@ -187,7 +209,8 @@ SdlWindow::Presented SdlWindow::Present(display::PixelView surface, std::span<co
 
 void SdlWindow::Repaint()
 {
-    if (!m_visible)
+    // The compositor keeps the buffer it was given and repaints from it by itself.
+    if (!m_visible || m_wayland)
         return;
     const RECT all {0, 0, m_width, m_height};
     if (m_shared) {

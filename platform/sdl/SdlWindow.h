@@ -1,7 +1,8 @@
 // One desktop window of the SDL backend. Pixels in a shared segment are put on the screen from
 // there (X11 with MIT-SHM): the X server reads the window system's own pixels, and repaints
 // from them whenever the desktop asks. Other pixels go into SDL's framebuffer for the window,
-// made when first needed, which keeps them for the same repaints. Either way the window can be
+// made when first needed, which keeps them for the same repaints; on Wayland, into buffers of
+// our own on SDL's surface (WaylandSurface.h). Either way the window can be
 // repainted while the program sleeps and draws nothing, and a hidden window has its pixels
 // before it is shown, so that it appears with its content.
 #pragma once
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/display/DisplayBackend.h"
+#include "platform/sdl/WaylandSurface.h"
 #include "platform/sdl/X11SharedImage.h"
 
 struct SDL_Window;
@@ -25,9 +27,10 @@ class SdlWindow {
 public:
     // nullptr, with SDL's reason in *error, when the desktop refuses the window. With
     // sharedPixels the window expects its pixels in a shared segment, and SDL's framebuffer
-    // is made only if a present brings other pixels.
-    static std::unique_ptr<SdlWindow> Create(
-        const display::WindowDesc& desc, SDL_Window* owner, bool sharedPixels, std::string* error);
+    // is made only if a present brings other pixels. With a Wayland desktop the pixels go into
+    // buffers of our own, scale buffer pixels to a point.
+    static std::unique_ptr<SdlWindow> Create(const display::WindowDesc& desc, SDL_Window* owner, bool sharedPixels,
+        std::string* error, wayland::Desktop* wayland = nullptr, int scale = 1);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -38,6 +41,7 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     bool Visible() const { return m_visible; }
+    int Scale() const { return m_scale; }  // window pixels per point of SDL's coordinates
 
     void Show(bool visible);
     void SetCaption(std::string_view utf8);
@@ -96,6 +100,10 @@ private:
     // The shared segment last presented, attached to the X server; null while the window's
     // pixels go through SDL's framebuffer. Declared after the window: detached before it goes.
     std::unique_ptr<x11::SharedImage> m_shared;
+    // On Wayland, the buffers the window's pixels go into; declared after the window likewise.
+    std::unique_ptr<wayland::Surface> m_wayland;
+    SDL_Window* m_ownerNative = nullptr;  // the popup's owner, for the compositor as it maps
+    int m_scale = 1;
     std::vector<SDL_Rect> m_clipped;  // ClipAll's, kept: no allocation per present
 };
 

@@ -49,9 +49,11 @@ TEST_F(Package, ControlNamesTheLibrariesAndTheFaces)
     EXPECT_NE(Field("Maintainer"), "\n");
     EXPECT_GT(Field("Description").size(), 200u);
     const std::string depends = Field("Depends");
-    // The faces the font rules name, and the libraries the binary links (found by shlibdeps).
+    // The faces the font rules name, the libraries the binary links (found by shlibdeps), and
+    // the decorations' plugin a Wayland desktop without its own needs.
     for (const char* package : {"fonts-liberation2", "fonts-ipafont-gothic", "fonts-rocknroll", "libc6",
-             "libsdl2-2.0-0", "libpng16-16", "libfreetype6", "libfontconfig1", "libpixman-1-0", "libx11-6"})
+             "libsdl2-2.0-0", "libpng16-16", "libfreetype6", "libfontconfig1", "libpixman-1-0", "libx11-6",
+             "libwayland-client0", "libdecor-0-plugin-1-cairo"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
     // PNG files are libpng's alone: SDL_image would bring a codec library for every format.
     EXPECT_EQ(depends.find("libsdl2-image"), std::string::npos) << depends;
