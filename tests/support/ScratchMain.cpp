@@ -1,14 +1,23 @@
 // main() of every test program. Before any test runs, the program's home, cache and state
-// folders are pointed at folders of this test program's own in the build tree (BINGO_TEST_SCRATCH,
-// set by bingo_add_test), so that no test reads or writes the developer's own: the kept font
-// answers would otherwise let a font test pass on a warm cache, and a game played by a test
-// would replace the user's last game. Programs the tests start inherit them.
+// folders are pointed at folders of this test's own, so that no test reads or writes the
+// developer's own: the kept font answers would otherwise let a font test pass on a warm cache,
+// and a game played by a test would replace the user's last game. Programs the tests start
+// inherit them.
+//
+// The cache and state folders lie in the build tree (BINGO_TEST_SCRATCH, set by
+// bingo_add_test). The home is a short folder of /tmp, made here and removed at the end:
+// fontconfig 2.14 leaks a buffer while it reads its configuration when the path of the user's
+// configuration folder is long (over about 90 bytes), which a build tree's path can be, and the
+// sanitized tests would take that for a leak of ours.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cctype>
+#include <filesystem>
 #include <string>
+
+namespace {
 
 // ctest runs each test of a program as a process of its own, side by side: each gets folders of
 // its own too, named after its filter, so that one test never empties or reads another's.
@@ -30,18 +39,34 @@ std::string ScratchFor(int argc, char** argv)
     return scratch;
 }
 
+}  // namespace
+
 int main(int argc, char** argv)
 {
     const std::string scratch = ScratchFor(argc, argv);
-    const struct {
-        const char* variable;
-        const char* folder;
-    } places[] = {{"HOME", "/home"}, {"XDG_CACHE_HOME", "/cache"}, {"XDG_STATE_HOME", "/state"}};
-    for (const auto& place : places) {
-        const std::string path = scratch + place.folder;
+    for (const auto& [variable, folder] : {std::pair {"XDG_CACHE_HOME", "/cache"}, std::pair {"XDG_STATE_HOME", "/state"}}) {
+        const std::string path = scratch + folder;
         mkdir(path.c_str(), 0700);
-        setenv(place.variable, path.c_str(), 1);
+        setenv(variable, path.c_str(), 1);
+    }
+    // A death test's child is this program run again, and dies: it keeps its parent's home.
+    bool deathTestChild = false;
+    for (int i = 1; i < argc; ++i)
+        deathTestChild = deathTestChild || std::string(argv[i]).rfind("--gtest_internal_run_death_test", 0) == 0;
+    char home[] = "/tmp/bingo-home.XXXXXX";
+    if (!deathTestChild) {
+        if (!mkdtemp(home)) {
+            std::perror("bingo test: no home folder in /tmp");
+            return 1;
+        }
+        setenv("HOME", home, 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DATA_HOME");
     }
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    if (!deathTestChild)
+        std::filesystem::remove_all(home, ignored);
+    return result;
 }
