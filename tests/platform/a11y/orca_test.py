@@ -1,0 +1,290 @@
+#!/usr/bin/python3
+"""A whole game played by ear: the real Orca screen reader, its speech read from its debug log.
+
+Run by ctest as `dbus-run-session -- /usr/bin/python3 orca_test.py PROGRAM...` (Debian's Python,
+for Debian's Orca). It starts a private desktop: Xvfb, openbox, the AT-SPI bus launcher,
+speech-dispatcher speaking through espeak-ng to ALSA's null device, and Orca with its debug
+log, then the program, and plays the game with keys as a blind host would, reading every
+"SPEECH OUTPUT" line Orca logs:
+
+- at start the window's caption is spoken;
+- Tab is echoed and names START;
+- each of the 75 draws speaks its number exactly once and no other number (the roulette
+  before it is quiet), and closing the popup speaks START;
+- the review reads the remaining count after the first draw;
+- another program taking the focus and giving it back speaks the window and START again;
+- after the last draw the review can read the end-of-game title.
+
+PROGRAM is the caller, or `gtk_caller.py` run the same way: a GTK window of the caller's
+shape written for this test, which shows that the harness itself hears what a toolkit says.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+CAPTION = "Orvel BINGO -Bridal Edition-"
+REMAINING_74 = "\u6b8b\u308a74\u679a"  # 残り74枚
+GAME_OVER = "\u304a\u3064\u304b\u308c\uff5e"  # おつかれ～
+WAIT_S = 90  # one step on a loaded two-core machine, Orca included
+NUMBER = re.compile(r"(?<!\d)\d+(?!\d)")
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL: " + what, file=sys.stderr, flush=True)
+    return condition
+
+
+# Orca refuses to start while any other Orca of the same user runs anywhere on the machine
+# (it asks pgrep, whatever the bus), and tests of other build trees may run theirs meanwhile.
+# Its debug log is written through a buffer; line-buffered, it can be read as it is written.
+ORCA_LAUNCHER = """
+import builtins, sys
+script = {"__name__": "orca_launcher", "__file__": "/usr/bin/orca"}
+with open("/usr/bin/orca") as source:
+    exec(compile(source.read(), "/usr/bin/orca", "exec"), script)
+script["otherOrcas"] = lambda: []
+log = sys.argv[sys.argv.index("--debug-file") + 1]
+real_open = builtins.open
+def line_buffered_log(file, mode="r", *args, **kwargs):
+    if file == log and "w" in mode:
+        return real_open(file, mode, buffering=1, encoding="utf-8", errors="replace")
+    return real_open(file, mode, *args, **kwargs)
+builtins.open = line_buffered_log
+sys.exit(script["main"]())
+"""
+
+SPEECHD_CONF = """AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+LanguageDefaultModule "en" "espeak-ng"
+"""
+
+
+class Speech:
+    """What Orca said, read from its debug log as it grows."""
+
+    LINE = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*[\[{]", re.DOTALL)
+
+    def __init__(self, path):
+        self.path = path
+        self.said = []
+
+    def read(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as log:
+                text = log.read()
+        except FileNotFoundError:
+            return self.said
+        self.said = [m.group(1) for m in self.LINE.finditer(text)]
+        return self.said
+
+    def wait_for_log(self, line, what, timeout=WAIT_S):
+        """Until Orca's log has a line with that text in it (what Orca heard, said or not)."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            try:
+                with open(self.path, encoding="utf-8", errors="replace") as log:
+                    if line in log.read():
+                        return True
+            except FileNotFoundError:
+                pass
+            time.sleep(0.05)
+        return check(False, "timed out waiting for %s" % what)
+
+    def mark(self):
+        return len(self.read())
+
+    def since(self, mark):
+        return self.read()[mark:]
+
+    def wait_for(self, predicate, mark, what, timeout=WAIT_S, quiet=False):
+        """The utterances since mark once one of them satisfies predicate; None on time out
+        (a failure, unless quiet)."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            said = self.since(mark)
+            if any(predicate(u) for u in said):
+                return said
+            time.sleep(0.05)
+        if not quiet:
+            check(False, "timed out waiting for %s; Orca said %r" % (what, self.since(mark)[-8:]))
+        return None
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", name], timeout=30, check=False)
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            raise SystemExit("Xvfb did not report a display")
+        number += chunk
+    os.close(read_end)
+    return server, ":" + number.decode().strip()
+
+
+def start_desktop(scratch, children):
+    server, display = start_xvfb()
+    children.append(server)
+    os.environ["DISPLAY"] = display
+    runtime = os.path.join(scratch, "run")
+    os.mkdir(runtime, 0o700)
+    os.environ.update({
+        "XDG_RUNTIME_DIR": runtime,
+        "XDG_CONFIG_HOME": os.path.join(scratch, "config"),
+        "XDG_DATA_HOME": os.path.join(scratch, "data"),
+        "GSETTINGS_BACKEND": "memory",
+        "LC_ALL": "C.UTF-8",
+        "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(runtime, "speechd.sock"),
+    })
+    for name in ("NO_AT_BRIDGE", "GTK_A11Y", "AT_SPI_BUS_ADDRESS"):
+        os.environ.pop(name, None)
+    children.append(subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL))
+    children.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    config = os.path.join(scratch, "speechd")
+    os.mkdir(config)
+    with open(os.path.join(config, "speechd.conf"), "w") as conf:
+        conf.write(SPEECHD_CONF)
+    children.append(subprocess.Popen(
+        ["speech-dispatcher", "--run-single", "--timeout", "0", "--communication-method", "unix_socket",
+         "--socket-path", os.path.join(runtime, "speechd.sock"), "--config-dir", config,
+         "--log-dir", scratch, "--pid-file", os.path.join(scratch, "speechd.pid")],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    log = os.path.join(scratch, "orca-debug.log")
+    with open(os.path.join(scratch, "orca.out"), "w") as out:
+        children.append(subprocess.Popen(["/usr/bin/python3", "-c", ORCA_LAUNCHER, "--debug-file", log],
+                                         stdout=out, stderr=subprocess.STDOUT))
+    speech = Speech(log)
+    if not speech.wait_for(lambda u: u.startswith("Screen reader on"), 0, "Orca to start"):
+        raise SystemExit("Orca did not start; its output is in %s" % scratch)
+    return speech
+
+
+def numbers_in(utterances):
+    return [int(n) for u in utterances for n in NUMBER.findall(u)]
+
+
+def play(program, speech, children):
+    mark = speech.mark()
+    caller = subprocess.Popen(program, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    children.insert(0, caller)
+    if not speech.wait_for(lambda u: CAPTION in u, mark, "the caption at start"):
+        return caller
+
+    mark = speech.mark()
+    key("Tab")
+    said = speech.wait_for(lambda u: "START" in u, mark, "Tab to name START")
+    check(said is not None and any(u.strip().lower() == "tab" for u in said), "Tab is echoed: %r" % said)
+
+    drawn = []
+    for draw in range(1, 76):
+        mark = speech.mark()
+        key("space")
+        said = speech.wait_for(lambda u: u.startswith("alert"), mark, "draw %d's popup" % draw)
+        if said is None:
+            return caller
+        # Anything still on its way from the roulette comes before the popup is closed.
+        time.sleep(0.2)
+        said = speech.since(mark)
+        spoken = numbers_in(said)
+        check(len(spoken) == 1 and spoken[0] not in drawn and 1 <= spoken[0] <= 75,
+              "draw %d speaks its number once and no other: %r" % (draw, said))
+        drawn.extend(spoken[:1])
+        mark = speech.mark()
+        key("Return")
+        if draw == 75:
+            break
+        if not speech.wait_for(lambda u: "START" in u, mark, "closing draw %d's popup to speak START" % draw):
+            return caller
+
+        if draw == 1:
+            review(speech, REMAINING_74, "the remaining count after the first draw")
+            leave_and_come_back(speech)
+    check(sorted(drawn) == list(range(1, 76)), "the 75 numbers were each spoken once: %r" % sorted(drawn))
+    speech.wait_for(lambda u: CAPTION in u, mark, "the window again after the last popup")
+    review(speech, GAME_OVER, "the end-of-game title")
+    return caller
+
+
+def review(speech, wanted, what):
+    """Orca's flat review, a line at a time from the focus, up and then down, until it reads `wanted`."""
+    mark = speech.mark()
+    key("KP_Up")  # the current line
+    for step in ["KP_Home"] * 12 + ["KP_Page_Up"] * 24:  # the line above, the line below
+        if any(wanted in u for u in speech.since(mark)):
+            break
+        before = speech.mark()
+        key(step)
+        speech.wait_for(lambda u: True, before, "the review to read a line", timeout=5, quiet=True)
+    check(any(wanted in u for u in speech.since(mark)), "the review reads %s: %r" % (what, speech.since(mark)))
+
+
+def leave_and_come_back(speech):
+    """Another program takes the desktop's focus, then closes: the window and START are said again."""
+    mark = speech.mark()
+    other = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "gtk_caller.py"),
+                              "--other"])
+    speech.wait_for_log("window:activate for [frame | Another program]", "the other program's window")
+    mark = speech.mark()
+    other.terminate()
+    other.wait(30)
+    said = speech.wait_for(lambda u: "START" in u, mark, "the focus back on START")
+    check(said is not None and any(CAPTION in u for u in said), "coming back names the window: %r" % said)
+
+
+def main():
+    if len(sys.argv) < 2:
+        raise SystemExit("usage: orca_test.py PROGRAM [ARGUMENT...]")
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        raise SystemExit("no session bus: run under dbus-run-session")
+    scratch = tempfile.mkdtemp(prefix="orca-", dir=os.environ.get("HOME"))
+    children = []
+    caller = None
+    try:
+        speech = start_desktop(scratch, children)
+        caller = play(sys.argv[1:], speech, children)
+        if caller.poll() is None:
+            key("Escape")
+        try:
+            out, err = caller.communicate(timeout=30)
+            check(caller.returncode == 0, "the program exits 0: %r" % caller.returncode)
+            check(out == b"" and err == b"", "the program says nothing: %r %r" % (out, err))
+        except subprocess.TimeoutExpired:
+            check(False, "Escape ends the program")
+    finally:
+        for child in children:
+            if child.poll() is None:
+                child.terminate()
+                try:
+                    child.wait(10)
+                except subprocess.TimeoutExpired:
+                    child.kill()
+                    child.wait()
+    if failures:
+        print("%d check(s) failed; Orca's log: %s" % (len(failures), speech.path if caller else scratch),
+              file=sys.stderr)
+        sys.exit(1)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
