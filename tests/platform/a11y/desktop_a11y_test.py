@@ -175,15 +175,15 @@ def run(program, children):
     popup = wait_for(lambda: app.childCount == 2 and app.getChildAtIndex(1), "the number popup")
     if not popup:
         return
-    check(popup.getRole() == pyatspi.ROLE_DIALOG, "the popup is a dialog")
-    wait_for(lambda: any(e[0] == "window:create" and e[4] == pyatspi.ROLE_DIALOG for e in events),
+    check(popup.getRole() == pyatspi.ROLE_ALERT, "the popup is an alert")
+    wait_for(lambda: any(e[0] == "window:create" and e[4] == pyatspi.ROLE_ALERT for e in events),
              "the popup's window:create")
-    wait_for(lambda: any(e[0] == "window:activate" and e[4] == pyatspi.ROLE_DIALOG for e in events),
+    wait_for(lambda: any(e[0] == "window:activate" and e[4] == pyatspi.ROLE_ALERT for e in events),
              "the popup activated")
     text = popup.getChildAtIndex(0)
     drawn = text.queryText().getText(0, -1)
     check(drawn.isdigit() and 1 <= int(drawn) <= 75, "the popup shows a drawn number: %r" % drawn)
-    check(popup.description == drawn, "the popup's description is its number: %r" % popup.description)
+    check(popup.name == drawn, "the popup is named by its number: %r" % popup.name)
     # The bridge answers a press before it makes it, so a refusal shows only in what follows:
     # START is inside the disabled owner of the popup, and no second draw may come of it.
     start.queryAction().doAction(0)

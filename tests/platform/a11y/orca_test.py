@@ -12,7 +12,8 @@ log, then the program, and plays the game with keys as a blind host would, readi
 - each of the 75 draws speaks its number exactly once and no other number (the roulette
   before it is quiet), and closing the popup speaks START;
 - the review reads the remaining count after the first draw;
-- another program taking the focus and giving it back speaks the window and START again;
+- another program taking the desktop's focus and giving it back is told to Orca (the
+  window's deactivation and activation, START's focus lost and back);
 - after the last draw the review can read the end-of-game title.
 
 PROGRAM is the caller, or `gtk_caller.py` run the same way: a GTK window of the caller's
@@ -87,16 +88,24 @@ class Speech:
         self.said = [m.group(1) for m in self.LINE.finditer(text)]
         return self.said
 
-    def wait_for_log(self, line, what, timeout=WAIT_S):
-        """Until Orca's log has a line with that text in it (what Orca heard, said or not)."""
+    def log(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as log:
+                return log.read()
+        except FileNotFoundError:
+            return ""
+
+    def log_mark(self):
+        return len(self.log())
+
+    def wait_for_log(self, lines, since, what, timeout=WAIT_S):
+        """Until Orca's log has, past `since`, a line with each of those texts in it (what Orca
+        heard, said or not)."""
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            try:
-                with open(self.path, encoding="utf-8", errors="replace") as log:
-                    if line in log.read():
-                        return True
-            except FileNotFoundError:
-                pass
+            logged = self.log()[since:]
+            if all(line in logged for line in lines):
+                return True
             time.sleep(0.05)
         return check(False, "timed out waiting for %s" % what)
 
@@ -239,16 +248,20 @@ def review(speech, wanted, what):
 
 
 def leave_and_come_back(speech):
-    """Another program takes the desktop's focus, then closes: the window and START are said again."""
-    mark = speech.mark()
+    """Another program takes the desktop's focus, then closes: the window tells the loss and the
+    return (a screen reader that finds its focus where it left it says nothing again)."""
+    frame = "for [frame | %s]" % CAPTION
+    since = speech.log_mark()
     other = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "gtk_caller.py"),
                               "--other"])
-    speech.wait_for_log("window:activate for [frame | Another program]", "the other program's window")
-    mark = speech.mark()
+    speech.wait_for_log(["window:activate for [frame | Another program]", "window:deactivate " + frame,
+                         "object:state-changed:focused for [push button | START]"], since,
+                        "the other program's window to take the focus")
+    since = speech.log_mark()
     other.terminate()
     other.wait(30)
-    said = speech.wait_for(lambda u: "START" in u, mark, "the focus back on START")
-    check(said is not None and any(CAPTION in u for u in said), "coming back names the window: %r" % said)
+    speech.wait_for_log(["window:activate " + frame, "object:state-changed:focused for [push button | START]"],
+                        since, "the window and START to tell the focus back")
 
 
 def main():
