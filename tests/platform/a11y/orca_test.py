@@ -238,12 +238,15 @@ def review(speech, wanted, what):
     """Orca's flat review, a line at a time from the focus, up and then down, until it reads `wanted`."""
     mark = speech.mark()
     key("KP_Up")  # the current line
-    for step in ["KP_Home"] * 12 + ["KP_Page_Up"] * 24:  # the line above, the line below
-        if any(wanted in u for u in speech.since(mark)):
-            break
-        before = speech.mark()
-        key(step)
-        speech.wait_for(lambda u: True, before, "the review to read a line", timeout=5, quiet=True)
+    for step in ("KP_Home", "KP_Page_Up"):  # the line above, the line below
+        for _ in range(24):
+            if any(wanted in u for u in speech.since(mark)):
+                break
+            before = speech.mark()
+            key(step)
+            if speech.wait_for(lambda u: True, before, "a line", timeout=5, quiet=True) is None:
+                break  # the first or the last line: Orca says nothing more
+
     check(any(wanted in u for u in speech.since(mark)), "the review reads %s: %r" % (what, speech.since(mark)))
 
 
