@@ -316,22 +316,23 @@ gchar* Substring(const TextLines& t, gint start, gint end)
     return g_strdup(utf8.c_str());
 }
 
-// Lines and characters as a screen reader's review reads them: a character, a word (up to
-// the next one), a line; a sentence is the whole text.
-gchar* TextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end)
+enum class Span { Char, Word, Line, All };
+
+// Lines and characters as a screen reader's review reads them: a character, a word (with the
+// spaces after it), a line (with the line feed that ends it); anything larger is the whole text.
+gchar* SpanAtOffset(AtkText* text, gint offset, Span span, gint* start, gint* end)
 {
     const TextLines t = LinesOf(text);
     const gint count = static_cast<gint>(t.chars.size());
     offset = std::clamp<gint>(offset, 0, count);
     gint from = 0;
     gint to = count;
-    switch (boundary) {
-    case ATK_TEXT_BOUNDARY_CHAR:
+    switch (span) {
+    case Span::Char:
         from = offset;
         to = std::min(offset + 1, count);
         break;
-    case ATK_TEXT_BOUNDARY_WORD_START:
-    case ATK_TEXT_BOUNDARY_WORD_END: {
+    case Span::Word: {
         const auto space = [&t](gint i) { return g_unichar_isspace(t.chars[static_cast<std::size_t>(i)]); };
         from = offset;
         while (from > 0 && !(space(from - 1) && !space(from)))
@@ -343,8 +344,7 @@ gchar* TextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* 
             ++to;
         break;
     }
-    case ATK_TEXT_BOUNDARY_LINE_START:
-    case ATK_TEXT_BOUNDARY_LINE_END:
+    case Span::Line:
         for (const auto& [lineStart, lineEnd] : t.lines)
             if (offset >= lineStart && (offset < lineEnd || lineEnd == count)) {
                 from = lineStart;
@@ -352,7 +352,7 @@ gchar* TextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* 
                 break;
             }
         break;
-    default:
+    case Span::All:
         break;
     }
     if (start)
@@ -360,6 +360,36 @@ gchar* TextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* 
     if (end)
         *end = to;
     return Substring(t, from, to);
+}
+
+gchar* TextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end)
+{
+    switch (boundary) {
+    case ATK_TEXT_BOUNDARY_CHAR:
+        return SpanAtOffset(text, offset, Span::Char, start, end);
+    case ATK_TEXT_BOUNDARY_WORD_START:
+    case ATK_TEXT_BOUNDARY_WORD_END:
+        return SpanAtOffset(text, offset, Span::Word, start, end);
+    case ATK_TEXT_BOUNDARY_LINE_START:
+    case ATK_TEXT_BOUNDARY_LINE_END:
+        return SpanAtOffset(text, offset, Span::Line, start, end);
+    default:
+        return SpanAtOffset(text, offset, Span::All, start, end);
+    }
+}
+
+gchar* StringAtOffset(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end)
+{
+    switch (granularity) {
+    case ATK_TEXT_GRANULARITY_CHAR:
+        return SpanAtOffset(text, offset, Span::Char, start, end);
+    case ATK_TEXT_GRANULARITY_WORD:
+        return SpanAtOffset(text, offset, Span::Word, start, end);
+    case ATK_TEXT_GRANULARITY_LINE:
+        return SpanAtOffset(text, offset, Span::Line, start, end);
+    default:
+        return SpanAtOffset(text, offset, Span::All, start, end);
+    }
 }
 
 // Where a run of characters lies. The label's box is shared out evenly, lines top to bottom
@@ -420,7 +450,8 @@ void TextInit(AtkTextIface* iface)
     iface->get_character_count = CharacterCount;
     iface->get_character_at_offset = CharacterAt;
     iface->get_caret_offset = CaretOffset;
-    iface->get_text_at_offset = TextAtOffset;
+    iface->get_text_at_offset = TextAtOffset;  // what the bridge still asks for its text at an offset
+    iface->get_string_at_offset = StringAtOffset;
     iface->get_range_extents = RangeExtents;
     iface->get_character_extents = CharacterExtents;
 }

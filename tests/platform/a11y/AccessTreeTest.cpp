@@ -324,6 +324,65 @@ TEST_F(AccessTreeTest, PressesActOnlyWhereAClickCould)
     EXPECT_EQ(StepsLeft(), 0u);
 }
 
+// A screen reader's review reads a label line by line, and sets each line where the label is:
+// lines by offset, words, characters, and extents that stay inside the label, stacked in order.
+TEST_F(AccessTreeTest, ALabelReadsLineByLineWhereItIs)
+{
+    DialogScript script;
+    Then([&] {
+        SetDlgItemText(script.dialog, IDC_LABEL, "Orvel BINGO\r\n- Bridal Edition -\r\n2005/2/19");
+        Ref frame(atk_object_ref_accessible_child(m_tree.Root(), 0));
+        Ref label(atk_object_ref_accessible_child(frame.object, 3));
+        AtkText* text = ATK_TEXT(label.object);
+        struct Case {
+            gint offset;
+            AtkTextGranularity granularity;
+            const char* read;
+            gint start, end;
+        };
+        const Case cases[] = {
+            {0, ATK_TEXT_GRANULARITY_LINE, "Orvel BINGO\n", 0, 12},
+            {11, ATK_TEXT_GRANULARITY_LINE, "Orvel BINGO\n", 0, 12},  // the line feed ends its line
+            {12, ATK_TEXT_GRANULARITY_LINE, "- Bridal Edition -\n", 12, 31},
+            {40, ATK_TEXT_GRANULARITY_LINE, "2005/2/19", 31, 40},  // the end belongs to the last line
+            {2, ATK_TEXT_GRANULARITY_WORD, "Orvel ", 0, 6},
+            {7, ATK_TEXT_GRANULARITY_CHAR, "I", 7, 8},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.offset);
+            gint start = -1, end = -1;
+            gchar* read = atk_text_get_string_at_offset(text, c.offset, c.granularity, &start, &end);
+            EXPECT_STREQ(read, c.read);
+            EXPECT_EQ(start, c.start);
+            EXPECT_EQ(end, c.end);
+            g_free(read);
+        }
+        gint x = 0, y = 0, width = 0, height = 0;
+        atk_component_get_extents(ATK_COMPONENT(label.object), &x, &y, &width, &height, ATK_XY_SCREEN);
+        ASSERT_GT(width, 0);
+        ASSERT_GT(height, 0);
+        int lastTop = y - 1;
+        for (const auto& [start, end] : {std::pair {0, 12}, std::pair {12, 31}, std::pair {31, 40}}) {
+            AtkTextRectangle line {};
+            atk_text_get_range_extents(text, start, end, ATK_XY_SCREEN, &line);
+            EXPECT_GT(line.y, lastTop) << "each line below the one before";
+            EXPECT_GE(line.x, x);
+            EXPECT_GE(line.y, y);
+            EXPECT_LE(line.x + line.width, x + width);
+            EXPECT_LE(line.y + line.height, y + height);
+            EXPECT_GT(line.width, 0);
+            lastTop = line.y;
+        }
+        gint cx = 0, cy = 0, cw = 0, ch = 0;
+        atk_text_get_character_extents(text, 13, &cx, &cy, &cw, &ch, ATK_XY_SCREEN);
+        EXPECT_GT(cw, 0);
+        EXPECT_GT(cy, y) << "a character of the second line lies below the first";
+    });
+    Then([&] { Key(VK_ESCAPE); });
+    RunScripted(IDD_KEYS, script);
+    EXPECT_EQ(StepsLeft(), 0u);
+}
+
 // A key as a screen reader hears it through the bridge's key listener.
 struct HeardKey {
     bool press;

@@ -27,27 +27,27 @@ import sys
 import tempfile
 import time
 
+from private_desktop import check, end_all, failures, start_xvfb
+
 CAPTION = "Orvel BINGO -Bridal Edition-"
 REMAINING_74 = "\u6b8b\u308a74\u679a"  # 残り74枚
 GAME_OVER = "\u304a\u3064\u304b\u308c\uff5e"  # おつかれ～
 WAIT_S = 90  # one step on a loaded two-core machine, Orca included
 NUMBER = re.compile(r"(?<!\d)\d+(?!\d)")
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what, file=sys.stderr, flush=True)
-    return condition
 
 
 # Orca refuses to start while any other Orca of the same user runs anywhere on the machine
 # (it asks pgrep, whatever the bus), and tests of other build trees may run theirs meanwhile.
 # Its debug log is written through a buffer; line-buffered, it can be read as it is written.
+# Its calls to programs give up after 0.8 s and then take the program for dead: on a loaded
+# two-core machine any program may be starved that long, so they wait longer here.
 ORCA_LAUNCHER = """
 import builtins, sys
+import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+Atspi.set_timeout(10000, 30000)
 script = {"__name__": "orca_launcher", "__file__": "/usr/bin/orca"}
 with open("/usr/bin/orca") as source:
     exec(compile(source.read(), "/usr/bin/orca", "exec"), script)
@@ -133,20 +133,6 @@ def key(name):
     subprocess.run(["xdotool", "key", name], timeout=30, check=False)
 
 
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            raise SystemExit("Xvfb did not report a display")
-        number += chunk
-    os.close(read_end)
-    return server, ":" + number.decode().strip()
 
 
 def start_desktop(scratch, children):
@@ -178,10 +164,17 @@ def start_desktop(scratch, children):
          "--socket-path", os.path.join(runtime, "speechd.sock"), "--config-dir", config,
          "--log-dir", scratch, "--pid-file", os.path.join(scratch, "speechd.pid")],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    # Orca would start a speech server of its own if it found none listening yet.
+    end = time.monotonic() + WAIT_S
+    while time.monotonic() < end and not os.path.exists(os.path.join(runtime, "speechd.sock")):
+        time.sleep(0.05)
+    check(os.path.exists(os.path.join(runtime, "speechd.sock")), "speech-dispatcher listens")
     log = os.path.join(scratch, "orca-debug.log")
     with open(os.path.join(scratch, "orca.out"), "w") as out:
-        children.append(subprocess.Popen(["/usr/bin/python3", "-c", ORCA_LAUNCHER, "--debug-file", log],
-                                         stdout=out, stderr=subprocess.STDOUT))
+        # No braille display here: Orca would look for one again and again.
+        children.append(subprocess.Popen(
+            ["/usr/bin/python3", "-c", ORCA_LAUNCHER, "--disable", "braille", "--debug-file", log],
+            stdout=out, stderr=subprocess.STDOUT))
     speech = Speech(log)
     if not speech.wait_for(lambda u: u.startswith("Screen reader on"), 0, "Orca to start"):
         raise SystemExit("Orca did not start; its output is in %s" % scratch)
@@ -287,14 +280,7 @@ def main():
         except subprocess.TimeoutExpired:
             check(False, "Escape ends the program")
     finally:
-        for child in children:
-            if child.poll() is None:
-                child.terminate()
-                try:
-                    child.wait(10)
-                except subprocess.TimeoutExpired:
-                    child.kill()
-                    child.wait()
+        end_all(children)
     if failures:
         print("%d check(s) failed; Orca's log: %s" % (len(failures), speech.path if caller else scratch),
               file=sys.stderr)
