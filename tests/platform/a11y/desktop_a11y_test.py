@@ -20,9 +20,6 @@ from private_desktop import check, end_all, failures, start_xvfb
 TIMEOUT_S = 60  # a whole first roulette, with room for a slow machine
 
 
-
-
-
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: desktop_a11y_test.py PROGRAM")

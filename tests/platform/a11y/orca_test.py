@@ -36,7 +36,6 @@ WAIT_S = 90  # one step on a loaded two-core machine, Orca included
 NUMBER = re.compile(r"(?<!\d)\d+(?!\d)")
 
 
-
 # Orca refuses to start while any other Orca of the same user runs anywhere on the machine
 # (it asks pgrep, whatever the bus), and tests of other build trees may run theirs meanwhile.
 # Its debug log is written through a buffer; line-buffered, it can be read as it is written.
@@ -131,8 +130,6 @@ class Speech:
 
 def key(name):
     subprocess.run(["xdotool", "key", name], timeout=30, check=False)
-
-
 
 
 def start_desktop(scratch, children):

@@ -23,9 +23,6 @@ WINDOW_S = 3  # the window's start with room for a loaded machine; the bus's dea
 LINE_S = 60
 
 
-
-
-
 def child_named(parent, names):
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
