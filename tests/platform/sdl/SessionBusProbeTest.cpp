@@ -7,6 +7,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,6 +35,8 @@ public:
         name.copy(address.sun_path + (abstract ? 1 : 0), name.size());
         const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) + name.size());
         m_bound = bind(m_fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(m_fd, 4) == 0;
+        if (!m_bound)
+            return;
         m_server = std::thread([this] {
             const int client = accept(m_fd, nullptr, nullptr);
             if (client < 0)
@@ -47,7 +51,8 @@ public:
     {
         shutdown(m_fd, SHUT_RDWR);
         close(m_fd);
-        m_server.join();
+        if (m_server.joinable())
+            m_server.join();
     }
     AnsweringBus(const AnsweringBus&) = delete;
     AnsweringBus& operator=(const AnsweringBus&) = delete;
@@ -61,8 +66,10 @@ private:
 
 TEST(SessionBusProbe, AsksTheSocketLibdbusWouldUse)
 {
-    const std::filesystem::path dir = std::filesystem::path(std::getenv("HOME")) / "session-bus";
-    std::filesystem::create_directories(dir);
+    // A socket's path is short (108 bytes): a folder of its own under /tmp, not the scratch home.
+    char made[] = "/tmp/bingo-bus-XXXXXX";
+    ASSERT_NE(mkdtemp(made), nullptr);
+    const std::filesystem::path dir = made;
     const std::string path = (dir / "bus-1").string();
     std::filesystem::remove(path);
     const std::string abstractName = "bingo-probe-test-" + std::to_string(getpid());
@@ -93,7 +100,7 @@ TEST(SessionBusProbe, AsksTheSocketLibdbusWouldUse)
         ScopedEnvironment address("DBUS_SESSION_BUS_ADDRESS", c.address.c_str());
         EXPECT_EQ(ProbeSessionBus(10s), c.expected);
     }
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
