@@ -1,6 +1,7 @@
 #include "platform/a11y/AccessTree.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/a11y/AccessText.h"
 #include "platform/a11y/AccessibleObject.h"
@@ -27,14 +28,44 @@ const gchar* ToolkitVersion()
     return "1.0";
 }
 
-// ATK asks its AtkUtil class for the root and the toolkit; a program without a toolkit that
-// does so answers itself. The class's own event listener registry serves the bridge as it is.
+// The key listeners, as a toolkit keeps them: the bridge adds one once a screen reader
+// listens, and forwards each key to it over the bus, where the screen reader may take it.
+struct KeyListener {
+    AtkKeySnoopFunc function = nullptr;
+    gpointer data = nullptr;
+};
+std::map<guint, KeyListener> g_keyListeners;
+guint g_nextKeyListener = 1;
+
+guint AddKeyListener(AtkKeySnoopFunc function, gpointer data)
+{
+    if (!function)
+        return 0;
+    const guint id = g_nextKeyListener++;
+    g_keyListeners[id] = KeyListener {function, data};
+    // The bridge adds its key listener last of all its listeners: from here on, what the
+    // tree says reaches the bus.
+    if (g_current)
+        g_current->NoteListenersReady();
+    return id;
+}
+
+void RemoveKeyListener(guint id)
+{
+    g_keyListeners.erase(id);
+}
+
+// ATK asks its AtkUtil class for the root, the toolkit and its key listeners; a program
+// without a toolkit that does so answers itself. The class's own event listener registry
+// serves the bridge as it is.
 void InstallUtil()
 {
     auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
     util->get_root = UtilRoot;
     util->get_toolkit_name = ToolkitName;
     util->get_toolkit_version = ToolkitVersion;
+    util->add_key_event_listener = AddKeyListener;
+    util->remove_key_event_listener = RemoveKeyListener;
     g_type_class_unref(util);
 }
 
@@ -54,8 +85,9 @@ AccessTree::AccessTree(const std::string& applicationName)
     for (HWND top : window::TopLevelWindows())
         if (IsWindowVisible(top))
             m_shown.push_back(top);
-    m_focus = GetFocus();
-    m_active = GetActiveWindow();
+    m_desktopFocus = window::DesktopFocusIsOurs();
+    m_focus = ToldFocus();
+    m_active = m_desktopFocus ? GetActiveWindow() : nullptr;
     window::SetAccessObserver(this);
 }
 
@@ -98,6 +130,7 @@ AtkObject* AccessTree::Ref(HWND window)
     AtkObject* object = NewWindowAccessible(window, parent);
     m_objects.emplace(window, object);
     m_texts[window] = AccessibleTextOf(window);
+    UpdatePopupName(window);
     return static_cast<AtkObject*>(g_object_ref(object));
 }
 
@@ -151,7 +184,70 @@ void AccessTree::OnAccessChange(const window::AccessEvent& event)
     case AccessChange::Active:
         ActiveMoved();
         break;
+    case AccessChange::DesktopFocus:
+        // Told when it settles (Settle): a move between two of our windows may come as a
+        // loss and then a gain, which is no loss at all.
+        break;
     }
+}
+
+bool AccessTree::OnKey(const window::AccessKey& key)
+{
+    if (g_keyListeners.empty())
+        return false;
+    AtkKeyEventStruct event {};
+    event.type = key.press ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    event.state = key.modifiers;
+    event.keyval = key.keysym;
+    const std::string text(key.text);
+    event.length = static_cast<gint>(text.size());
+    event.string = const_cast<gchar*>(text.c_str());
+    event.keycode = key.keycode;
+    event.timestamp = key.time;
+    // Every listener hears the key, as a toolkit's do; one that takes it takes it from all.
+    // A listener may remove itself, or another, meanwhile.
+    std::vector<KeyListener> listeners;
+    for (const auto& [id, listener] : g_keyListeners)
+        listeners.push_back(listener);
+    bool taken = false;
+    for (const KeyListener& listener : listeners)
+        taken = listener.function(&event, listener.data) != 0 || taken;
+    return taken;
+}
+
+void AccessTree::Settle()
+{
+    const bool desktopFocus = window::DesktopFocusIsOurs();
+    if (desktopFocus != m_desktopFocus) {
+        m_desktopFocus = desktopFocus;
+        // Lost: the control first, then its window, as a toolkit says it; back: the other way.
+        if (m_desktopFocus) {
+            ActiveMoved();
+            FocusMoved();
+        } else {
+            FocusMoved();
+            ActiveMoved();
+        }
+    }
+    if (m_listenersReady && !m_announced) {
+        m_announced = true;
+        Reannounce();
+    }
+}
+
+// What was said before anything listened went nowhere: the window and the control that have
+// the focus are said again, as a toolkit says them when its window gets the desktop's focus.
+void AccessTree::Reannounce()
+{
+    if (AtkObject* active = Lookup(m_active)) {
+        atk_object_notify_state_change(active, ATK_STATE_ACTIVE, TRUE);
+        g_signal_emit_by_name(active, "activate");
+    }
+    if (m_focus && IndexOfTopLevel(window::TopLevelOf(m_focus)) >= 0)
+        if (AtkObject* object = Ref(m_focus)) {
+            atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+            g_object_unref(object);
+        }
 }
 
 void AccessTree::Shown(HWND top)
@@ -167,7 +263,7 @@ void AccessTree::Shown(HWND top)
     AtkObject* object = Ref(top);
     if (!object)
         return;
-    UpdateDialogDescription(top);
+    UpdatePopupName(top);
     atk_object_notify_state_change(object, ATK_STATE_VISIBLE, TRUE);
     atk_object_notify_state_change(object, ATK_STATE_SHOWING, TRUE);
     g_signal_emit_by_name(m_root, "children-changed::add", index, object);
@@ -224,23 +320,35 @@ void AccessTree::TextChanged(HWND window)
     std::string text = AccessibleTextOf(window);
     if (text == old)
         return;
-    atk_object_set_name(object, text.c_str());
-    if (!IsTopLevel(window)) {
+    if (window::AccessRoleOf(window) != window::AccessRole::Dialog)
+        atk_object_set_name(object, text.c_str());
+    // A label's text is its content, told as a text change; a push button's label is only
+    // its name (a screen reader reads a text change on or under its focus).
+    if (window::AccessRoleOf(window) == window::AccessRole::Label) {
         const auto length = [](const std::string& s) { return static_cast<gint>(g_utf8_strlen(s.c_str(), -1)); };
         if (!old.empty())
             g_signal_emit_by_name(object, "text-remove", 0, length(old), old.c_str());
         old = text;
         if (!text.empty())
             g_signal_emit_by_name(object, "text-insert", 0, length(text), text.c_str());
-        UpdateDialogDescription(window::TopLevelOf(window));
+        UpdatePopupName(window::TopLevelOf(window));
     } else {
         old = text;
     }
 }
 
+// A top-level window with the focus on itself (its focused control was disabled, or it has
+// none to focus) has no focused object: the window is told by its activation, and a screen
+// reader would say the whole window again at each draw.
+HWND AccessTree::ToldFocus() const
+{
+    const HWND focus = m_desktopFocus ? GetFocus() : nullptr;
+    return focus && !IsTopLevel(focus) ? focus : nullptr;
+}
+
 void AccessTree::FocusMoved()
 {
-    const HWND focus = GetFocus();
+    const HWND focus = ToldFocus();
     if (focus == m_focus)
         return;
     if (AtkObject* old = Lookup(m_focus))
@@ -256,7 +364,7 @@ void AccessTree::FocusMoved()
 
 void AccessTree::ActiveMoved()
 {
-    HWND active = GetActiveWindow();
+    HWND active = m_desktopFocus ? GetActiveWindow() : nullptr;
     if (active && IndexOfTopLevel(active) < 0)
         active = nullptr;
     if (active == m_active)
@@ -273,27 +381,27 @@ void AccessTree::ActiveMoved()
     }
 }
 
-// A popup says what it shows in its description, which a screen reader reads out with the
-// dialog's name when the dialog takes the focus.
-void AccessTree::UpdateDialogDescription(HWND top)
+// A popup is named by what it shows, so that a screen reader says its number first, as it
+// says an alert: "alert 39". Its caption is the program's name, said with the main window.
+void AccessTree::UpdatePopupName(HWND top)
 {
     AtkObject* object = Lookup(top);
     if (!object || window::AccessRoleOf(top) != window::AccessRole::Dialog)
         return;
-    std::string description;
+    std::string name;
     for (HWND c = GetWindow(top, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         if (window::AccessRoleOf(c) != window::AccessRole::Label || !IsWindowVisible(c))
             continue;
         const std::string text = AccessibleTextOf(c);
         if (text.empty())
             continue;
-        if (!description.empty())
-            description += '\n';
-        description += text;
+        if (!name.empty())
+            name += '\n';
+        name += text;
     }
-    const char* current = atk_object_get_description(object);
-    if (description != (current ? current : ""))
-        atk_object_set_description(object, description.c_str());
+    const char* current = atk_object_get_name(object);
+    if (name != (current ? current : ""))
+        atk_object_set_name(object, name.c_str());
 }
 
 }  // namespace plat::a11y

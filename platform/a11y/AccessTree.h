@@ -41,7 +41,19 @@ public:
     void NoteInputPosted() { m_inputPosted = true; }
     bool TakeInputPosted();
 
+    // Whether the desktop's focus is on the program, as last told (Settle).
+    bool HasDesktopFocus() const { return m_desktopFocus; }
+    // The focused control, as told: none while the desktop's focus is elsewhere.
+    HWND ToldFocus() const;
+
+    // The bridge is listening (it added its key listener, the last of its listeners).
+    void NoteListenersReady() { m_listenersReady = true; }
+    // After the bus was served: says what settled meanwhile, the desktop's focus gone or
+    // back, and once the bridge listens, the active window and focus again.
+    void Settle();
+
     void OnAccessChange(const window::AccessEvent& event) override;
+    bool OnKey(const window::AccessKey& key) override;
 
 private:
     void Shown(HWND top);
@@ -49,14 +61,18 @@ private:
     void TextChanged(HWND window);
     void FocusMoved();
     void ActiveMoved();
-    void UpdateDialogDescription(HWND top);
+    void UpdatePopupName(HWND top);
+    void Reannounce();
 
     AtkObject* m_root = nullptr;
     std::unordered_map<HWND, AtkObject*> m_objects;  // owned references
     std::unordered_map<HWND, std::string> m_texts;  // the text last announced, per object
     std::vector<HWND> m_shown;  // the root's children
-    HWND m_focus = nullptr;
-    HWND m_active = nullptr;
+    HWND m_focus = nullptr;  // the focus as told: NULL while the desktop's focus is elsewhere
+    HWND m_active = nullptr;  // the same for the active window
+    bool m_desktopFocus = true;
+    bool m_listenersReady = false;
+    bool m_announced = false;
     bool m_inputPosted = false;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/a11y/AccessibleObject.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/a11y/AccessText.h"
@@ -128,12 +130,13 @@ AtkStateSet* RefStateSet(AtkObject* object)
         atk_state_set_add_state(set, ATK_STATE_ENABLED);
         atk_state_set_add_state(set, ATK_STATE_SENSITIVE);
     }
-    if (GetFocus() == window)
+    const bool desktopFocus = AccessTree::Current()->HasDesktopFocus();
+    if (AccessTree::Current()->ToldFocus() == window)
         atk_state_set_add_state(set, ATK_STATE_FOCUSED);
     switch (role) {
     case AccessRole::Window:
     case AccessRole::Dialog:
-        if (GetActiveWindow() == window)
+        if (desktopFocus && GetActiveWindow() == window)
             atk_state_set_add_state(set, ATK_STATE_ACTIVE);
         // A popup with a disabled owner is the one window input can reach.
         if (role == AccessRole::Dialog)
@@ -280,12 +283,177 @@ gint CaretOffset(AtkText*)
     return -1;  // labels and buttons have no caret
 }
 
+// The text as characters, each line's span of them (offsets, end excluded, the line feed
+// belongs to the line it ends).
+struct TextLines {
+    std::vector<gunichar> chars;
+    std::vector<std::pair<gint, gint>> lines;
+};
+
+TextLines LinesOf(gpointer object)
+{
+    TextLines t;
+    const std::string utf8 = TextOf(object);
+    for (const gchar* p = utf8.c_str(); *p; p = g_utf8_next_char(p))
+        t.chars.push_back(g_utf8_get_char(p));
+    gint start = 0;
+    for (gint i = 0; i < static_cast<gint>(t.chars.size()); ++i)
+        if (t.chars[static_cast<std::size_t>(i)] == '\n') {
+            t.lines.emplace_back(start, i + 1);
+            start = i + 1;
+        }
+    t.lines.emplace_back(start, static_cast<gint>(t.chars.size()));
+    return t;
+}
+
+gchar* Substring(const TextLines& t, gint start, gint end)
+{
+    std::string utf8;
+    for (gint i = start; i < end; ++i) {
+        gchar buffer[8] = {};
+        utf8.append(buffer, static_cast<std::size_t>(g_unichar_to_utf8(t.chars[static_cast<std::size_t>(i)], buffer)));
+    }
+    return g_strdup(utf8.c_str());
+}
+
+enum class Span { Char, Word, Line, All };
+
+// Lines and characters as a screen reader's review reads them: a character, a word (with the
+// spaces after it), a line (with the line feed that ends it); anything larger is the whole text.
+gchar* SpanAtOffset(AtkText* text, gint offset, Span span, gint* start, gint* end)
+{
+    const TextLines t = LinesOf(text);
+    const gint count = static_cast<gint>(t.chars.size());
+    offset = std::clamp<gint>(offset, 0, count);
+    gint from = 0;
+    gint to = count;
+    switch (span) {
+    case Span::Char:
+        from = offset;
+        to = std::min(offset + 1, count);
+        break;
+    case Span::Word: {
+        const auto space = [&t](gint i) { return g_unichar_isspace(t.chars[static_cast<std::size_t>(i)]); };
+        from = offset;
+        while (from > 0 && !(space(from - 1) && !space(from)))
+            --from;
+        to = offset;
+        while (to < count && !space(to))
+            ++to;
+        while (to < count && space(to))
+            ++to;
+        break;
+    }
+    case Span::Line:
+        for (const auto& [lineStart, lineEnd] : t.lines)
+            if (offset >= lineStart && (offset < lineEnd || lineEnd == count)) {
+                from = lineStart;
+                to = lineEnd;
+                break;
+            }
+        break;
+    case Span::All:
+        break;
+    }
+    if (start)
+        *start = from;
+    if (end)
+        *end = to;
+    return Substring(t, from, to);
+}
+
+gchar* TextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end)
+{
+    switch (boundary) {
+    case ATK_TEXT_BOUNDARY_CHAR:
+        return SpanAtOffset(text, offset, Span::Char, start, end);
+    case ATK_TEXT_BOUNDARY_WORD_START:
+    case ATK_TEXT_BOUNDARY_WORD_END:
+        return SpanAtOffset(text, offset, Span::Word, start, end);
+    case ATK_TEXT_BOUNDARY_LINE_START:
+    case ATK_TEXT_BOUNDARY_LINE_END:
+        return SpanAtOffset(text, offset, Span::Line, start, end);
+    default:
+        return SpanAtOffset(text, offset, Span::All, start, end);
+    }
+}
+
+gchar* StringAtOffset(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end)
+{
+    switch (granularity) {
+    case ATK_TEXT_GRANULARITY_CHAR:
+        return SpanAtOffset(text, offset, Span::Char, start, end);
+    case ATK_TEXT_GRANULARITY_WORD:
+        return SpanAtOffset(text, offset, Span::Word, start, end);
+    case ATK_TEXT_GRANULARITY_LINE:
+        return SpanAtOffset(text, offset, Span::Line, start, end);
+    default:
+        return SpanAtOffset(text, offset, Span::All, start, end);
+    }
+}
+
+// Where a run of characters lies. The label's box is shared out evenly, lines top to bottom
+// and the characters of a line left to right: enough for a review to set the text among the
+// controls around it and to tell its lines apart. The glyphs themselves are not measured.
+void RangeExtents(AtkText* text, gint start, gint end, AtkCoordType coords, AtkTextRectangle* rect)
+{
+    *rect = AtkTextRectangle {0, 0, 0, 0};
+    gint x = 0, y = 0, width = 0, height = 0;
+    atk_component_get_extents(ATK_COMPONENT(text), &x, &y, &width, &height, coords);
+    const TextLines t = LinesOf(text);
+    const gint count = static_cast<gint>(t.chars.size());
+    start = std::clamp<gint>(start, 0, count);
+    end = std::clamp<gint>(end, start, count);
+    if (count == 0 || width <= 0 || height <= 0)
+        return;
+    const gint lineCount = static_cast<gint>(t.lines.size());
+    const gint lineHeight = std::max(1, height / lineCount);
+    bool any = false;
+    gint left = 0, top = 0, right = 0, bottom = 0;
+    for (gint l = 0; l < lineCount; ++l) {
+        const auto [lineStart, lineEnd] = t.lines[static_cast<std::size_t>(l)];
+        const gint from = std::max(start, lineStart);
+        const gint to = std::min(end == start ? start + 1 : end, lineEnd);
+        if (from >= to)
+            continue;
+        const gint length = std::max(1, lineEnd - lineStart);
+        const gint x0 = x + width * (from - lineStart) / length;
+        const gint x1 = x + width * (to - lineStart) / length;
+        const gint y0 = y + lineHeight * l;
+        left = any ? std::min(left, x0) : x0;
+        right = any ? std::max(right, x1) : x1;
+        top = any ? top : y0;
+        bottom = y0 + lineHeight;
+        any = true;
+    }
+    if (any)
+        *rect = AtkTextRectangle {left, top, right - left, bottom - top};
+}
+
+void CharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords)
+{
+    AtkTextRectangle rect {};
+    RangeExtents(text, offset, offset + 1, coords, &rect);
+    if (x)
+        *x = rect.x;
+    if (y)
+        *y = rect.y;
+    if (width)
+        *width = rect.width;
+    if (height)
+        *height = rect.height;
+}
+
 void TextInit(AtkTextIface* iface)
 {
     iface->get_text = GetText;
     iface->get_character_count = CharacterCount;
     iface->get_character_at_offset = CharacterAt;
     iface->get_caret_offset = CaretOffset;
+    iface->get_text_at_offset = TextAtOffset;  // what the bridge still asks for its text at an offset
+    iface->get_string_at_offset = StringAtOffset;
+    iface->get_range_extents = RangeExtents;
+    iface->get_character_extents = CharacterExtents;
 }
 
 AtkRole RoleFor(AccessRole role)
@@ -294,7 +462,7 @@ AtkRole RoleFor(AccessRole role)
     case AccessRole::Window:
         return ATK_ROLE_FRAME;
     case AccessRole::Dialog:
-        return ATK_ROLE_DIALOG;
+        return ATK_ROLE_ALERT;  // a popup that announces what it shows until it is closed
     case AccessRole::PushButton:
         return ATK_ROLE_PUSH_BUTTON;
     case AccessRole::Label:

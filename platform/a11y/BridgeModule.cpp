@@ -6,9 +6,13 @@
 
 #include <atk-bridge.h>
 
+#include <chrono>
+#include <cstdio>
+#include <memory>
 #include <type_traits>
 
 #include "platform/a11y/AccessTree.h"
+#include "platform/a11y/BusProbe.h"
 #include "platform/a11y/MainContextPump.h"
 #include "platform/sdl/WaitCompanion.h"
 
@@ -22,31 +26,27 @@ void Quiet(const gchar*, GLogLevelFlags, const gchar*, gpointer)
 {
 }
 
-class Bridge final : public sdl::WaitCompanion {
+// The bridge once the bus answered: the tree published and served from the program's waits.
+class LiveBridge {
 public:
-    Bridge() : m_pump([] { sdl::WakeWaitForCompanion(); }), m_tree(program_invocation_short_name)
+    LiveBridge() : m_pump([] { sdl::WakeWaitForCompanion(); }), m_tree(program_invocation_short_name)
     {
-        g_set_prgname(program_invocation_short_name);
-        g_log_set_default_handler(Quiet, nullptr);
         m_started = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
-        sdl::SetWaitCompanion(this);
     }
-
-    ~Bridge() override
+    ~LiveBridge()
     {
-        sdl::SetWaitCompanion(nullptr);
         if (m_started)
             atk_bridge_adaptor_cleanup();
     }
-
-    Bridge(const Bridge&) = delete;
-    Bridge& operator=(const Bridge&) = delete;
+    LiveBridge(const LiveBridge&) = delete;
+    LiveBridge& operator=(const LiveBridge&) = delete;
 
     bool Started() const { return m_started; }
 
-    bool Serve() override
+    bool Serve()
     {
         m_pump.Serve();
+        m_tree.Settle();
         return m_tree.TakeInputPosted();
     }
 
@@ -56,6 +56,61 @@ private:
     bool m_started = false;
 };
 
+// A healthy bus answers in milliseconds; this leaves room for a loaded machine that starts the
+// bus and its registry on demand.
+constexpr std::chrono::milliseconds kBusDeadline {5000};
+
+// The program never waits for the bus: the bridge starts from the first wait that finds the
+// bus answered, whether its windows are shown by then or not (the tree is made of what is
+// there, and said again once a screen reader listens). A bus that does not answer in time is
+// given up, said once.
+class Bridge final : public sdl::WaitCompanion {
+public:
+    Bridge() : m_probe(kBusDeadline, [] { sdl::WakeWaitForCompanion(); }) { sdl::SetWaitCompanion(this); }
+
+    ~Bridge() override
+    {
+        sdl::SetWaitCompanion(nullptr);
+        m_live.reset();
+    }
+
+    Bridge(const Bridge&) = delete;
+    Bridge& operator=(const Bridge&) = delete;
+
+    bool Serve() override
+    {
+        if (m_live)
+            return m_live->Serve();
+        if (m_done)
+            return false;
+        switch (m_probe.Result()) {
+        case BusProbe::Outcome::Waiting:
+            return false;
+        case BusProbe::Outcome::Answered:
+            m_done = true;
+            m_live = std::make_unique<LiveBridge>();
+            if (!m_live->Started()) {
+                m_live.reset();
+                return false;
+            }
+            return m_live->Serve();
+        case BusProbe::Outcome::Silent:
+            std::fprintf(stderr, "%s: the accessibility bus does not answer; running without it\n",
+                program_invocation_short_name);
+            break;
+        case BusProbe::Outcome::Absent:
+            break;  // no bus, as without one: nothing to say
+        }
+        m_done = true;
+        return false;
+    }
+
+private:
+    BusProbe m_probe;
+    std::unique_ptr<LiveBridge> m_live;
+    bool m_done = false;
+};
+
 }  // namespace
 }  // namespace plat::a11y
 
@@ -63,11 +118,10 @@ private:
 // (DesktopAccessibility.cpp holds it in a unique_ptr with the stop as its deleter).
 extern "C" __attribute__((visibility("default"))) void* plat_a11y_bridge_start()
 {
-    auto* bridge = new plat::a11y::Bridge();
-    if (bridge->Started())
-        return bridge;
-    delete bridge;
-    return nullptr;
+    // The bridge's complaints are kept quiet from here on, the probe's thread included.
+    g_set_prgname(program_invocation_short_name);
+    g_log_set_default_handler(plat::a11y::Quiet, nullptr);
+    return new plat::a11y::Bridge();
 }
 
 extern "C" __attribute__((visibility("default"))) void plat_a11y_bridge_stop(void* bridge)

@@ -11,7 +11,8 @@ namespace plat::a11y {
 inline constexpr char kBridgeModuleName[] = "a11y-bridge.so";
 
 // Publishes the window tree on the accessibility bus and serves it from the SDL backend's
-// waits. nullptr when the bridge did not start; otherwise the handle for the stop below.
+// waits, from the first wait that finds the bus answered (never waiting for it). The handle
+// for the stop below; nullptr when the bridge could not be made.
 inline constexpr char kBridgeStartSymbol[] = "plat_a11y_bridge_start";
 using BridgeStartFunction = void* (*)();
 

@@ -42,9 +42,9 @@ struct WindowDesc {
 };
 
 // Activate: the desktop gave the window its keyboard focus (a click, its title bar, Alt+Tab,
-// a restore from minimised). Exposed: the backend lost the pixels it showed for the window;
-// the window system presents all of them again at once, even inside Sleep.
-enum class InputKind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Close, Activate, Exposed };
+// a restore from minimised); Deactivate: the desktop took it from the window. Exposed: the backend lost the pixels it
+// showed for the window; the window system presents all of them again at once, even inside Sleep.
+enum class InputKind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Close, Activate, Deactivate, Exposed };
 enum class MouseButton { Left, Right, Middle };
 
 struct InputEvent {
@@ -53,9 +53,19 @@ struct InputEvent {
     int x = 0;  // client coordinates of window (mouse events)
     int y = 0;
     MouseButton button = MouseButton::Left;
-    UINT vk = 0;  // virtual-key code (key events)
+    UINT vk = 0;  // virtual-key code (key events); 0 for a key the window system has no code for
     bool repeat = false;  // an auto-repeated key down
     bool shift = false;
+    // A key as the desktop names it, for assistive technology, which hears every key: the
+    // X keysym, the hardware keycode, X's modifier mask (Shift 1, Lock 2, Control 4, Mod1 8,
+    // Mod2 16, Mod4 64), the server's time in milliseconds, and the key's text in UTF-8 (what
+    // it types, or the keysym's name for a key that types nothing). Zero and empty where the
+    // backend cannot tell.
+    std::uint32_t keysym = 0;
+    std::uint16_t keycode = 0;
+    std::uint16_t modifiers = 0;
+    std::uint32_t time = 0;
+    std::string keyText {};
 };
 
 // The window system's side: it aims each event when the backend delivers it.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/EventWait.h"
@@ -53,6 +54,8 @@ public:
     SdlBackend(int dpi, std::optional<wayland::OutputInfo> wayland)
         : m_dpi(dpi), m_sharedPixels(std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
     {
+        // The X events themselves: for held keys, and for what SDL's key events leave out
+        // that assistive technology hears (KeyOfSystemEvent).
         m_heldKeys.Enable();
         if (wayland) {
             m_wayland = std::make_unique<wayland::Desktop>();
@@ -347,6 +350,10 @@ private:
                     owner && !(SDL_GetWindowFlags(owner->Native()) & SDL_WINDOW_MINIMIZED))
                     SDL_MinimizeWindow(owner->Native());
                 return false;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (window && m_sink)
+                    Deliver(InputEvent {.kind = InputKind::Deactivate, .window = window->Id()});
+                return false;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 if (window) {
                     m_active = window->Id();
@@ -361,12 +368,17 @@ private:
         }
         if (event.type == SDL_SYSWMEVENT) {
             m_heldKeys.Observe(event);
+            // SDL queues the X event just before the key event it makes of it.
+            if (event.syswm.msg)
+                m_keyDetail = x11::KeyOfSystemEvent(*event.syswm.msg);
             return false;
         }
         std::optional<InputEvent> input = TranslateInput(event);
         // A key held since before the window had the keyboard repeats; it is not pressed anew.
         if (event.type == SDL_KEYDOWN && m_heldKeys.TakeHeldPress() && input)
             input->repeat = true;
+        if (input && (input->kind == InputKind::KeyDown || input->kind == InputKind::KeyUp))
+            TakeKeyDetail(*input);
         if (!input)
             return false;
         if (input->kind == InputKind::ButtonUp && input->button == display::MouseButton::Left
@@ -397,6 +409,18 @@ private:
         m_answeringInput = outer;
     }
 
+    void TakeKeyDetail(InputEvent& key)
+    {
+        std::optional<x11::KeyDetail> detail = std::exchange(m_keyDetail, std::nullopt);
+        if (!detail || detail->press != (key.kind == InputKind::KeyDown))
+            return;
+        key.keysym = detail->keysym;
+        key.keycode = detail->keycode;
+        key.modifiers = detail->modifiers;
+        key.time = detail->time;
+        key.keyText = std::move(detail->text);
+    }
+
     std::map<WindowId, std::unique_ptr<SdlWindow>> m_windows;
     int m_dpi;
     bool m_sharedPixels;
@@ -408,6 +432,7 @@ private:
     std::unique_ptr<wayland::Desktop> m_wayland;  // null unless SDL's video is on Wayland
     int m_scale = 1;
     bool m_answeringInput = false;  // while the sink takes an input event from the desktop
+    std::optional<x11::KeyDetail> m_keyDetail;  // the X side of the key event SDL queues next
 };
 
 }  // namespace

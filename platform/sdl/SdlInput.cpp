@@ -26,6 +26,29 @@ std::optional<display::MouseButton> ButtonFromSdl(Uint8 button)
 
 }  // namespace
 
+std::uint32_t KeysymFromSdl(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_BACKSPACE:
+        return 0xFF08;
+    case SDLK_TAB:
+        return 0xFF09;
+    case SDLK_RETURN:
+        return 0xFF0D;
+    case SDLK_ESCAPE:
+        return 0xFF1B;
+    case SDLK_DELETE:
+        return 0xFFFF;
+    default:
+        break;
+    }
+    // SDL's code of a key that types a character is the character; X's keysym is the same
+    // for Latin-1 and the character with a flag bit beyond it.
+    if (key < 0x20 || (key & SDLK_SCANCODE_MASK) != 0 || key > 0x10FFFF)
+        return 0;
+    return key < 0x100 ? static_cast<std::uint32_t>(key) : 0x01000000u | static_cast<std::uint32_t>(key);
+}
+
 UINT VirtualKeyFromSdl(SDL_Keycode key)
 {
     // Letters and digits have their upper-case ASCII codes as virtual keys.
@@ -95,9 +118,10 @@ std::optional<display::InputEvent> TranslateInput(const SDL_Event& event)
     case SDL_KEYUP:
         in.kind = event.type == SDL_KEYDOWN ? display::InputKind::KeyDown : display::InputKind::KeyUp;
         in.window = event.key.windowID;
+        // A key the window system has no code for still reaches assistive technology.
         in.vk = VirtualKeyFromSdl(event.key.keysym.sym);
-        if (in.vk == 0)
-            return std::nullopt;
+        in.keysym = KeysymFromSdl(event.key.keysym.sym);
+        in.time = event.key.timestamp;
         in.repeat = event.key.repeat != 0;
         in.shift = ShiftHeld(event.key.keysym.mod);
         break;

@@ -2,12 +2,21 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
+#include <errno.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/sdl/SessionBusProbe.h"
 #include "platform/sdl/X11Desktop.h"
 
 namespace plat::sdl {
 namespace {
+
+// A live bus answers the first line of the handshake at once; a loaded machine gets room.
+constexpr std::chrono::milliseconds kSessionBusDeadline {500};
 
 bool IsSet(const char* name)
 {
@@ -78,6 +87,16 @@ bool StartVideo(std::string* error)
         // CPU of a start. An empty table changes no key the program reads. Xlib reads the
         // variable only there, so the user's own value is back as soon as the video is up.
         ScopedEnvironment noComposeTable("XCOMPOSEFILE", "/dev/null");
+        // SDL connects to the session bus as it starts and waits for its answer without a
+        // deadline. A bus that does not answer is kept from SDL: it is given an address that
+        // refuses at once (SDL then runs without D-Bus, its screen-saver inhibit and input
+        // methods included; the X server's own screen saver is still held off).
+        std::optional<ScopedEnvironment> noSessionBus;
+        if (ProbeSessionBus(kSessionBusDeadline) == SessionBus::Silent) {
+            std::fprintf(stderr, "%s: the session bus does not answer; running without it\n",
+                program_invocation_short_name);
+            noSessionBus.emplace("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
+        }
         // SDL 2.26's X11 driver now and then refuses to start again in a process that has shut
         // it down a moment before, though the server accepts connections; a few milliseconds
         // later it starts. A display that is really not there fails every attempt.

@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
 #include <poll.h>
@@ -407,6 +408,36 @@ std::optional<FrameSize> RequestFrameExtents(int timeoutMs)
     XDestroyWindow(display, probe);
     XFlush(display);
     return answer;
+}
+
+std::optional<KeyDetail> KeyOfSystemEvent(const SDL_SysWMmsg& message)
+{
+    if (message.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    XEvent event = message.msg.x11.event;
+    if (event.type != KeyPress && event.type != KeyRelease)
+        return std::nullopt;
+    XKeyEvent& key = event.xkey;
+    KeyDetail detail;
+    detail.press = event.type == KeyPress;
+    detail.keycode = static_cast<std::uint16_t>(key.keycode);
+    detail.modifiers = static_cast<std::uint16_t>(key.state);
+    detail.time = static_cast<std::uint32_t>(key.time);
+    // XLookupString applies Shift and Lock to the keysym and gives Latin-1 text, which is
+    // what it types for every key it has text for; without an input method, that is all.
+    char latin1[16] = {};
+    KeySym keysym = NoSymbol;
+    const int length = XLookupString(&key, latin1, sizeof latin1 - 1, &keysym, nullptr);
+    detail.keysym = static_cast<std::uint32_t>(keysym);
+    const auto printable = [](unsigned char c) { return c >= 0x20 && c != 0x7F; };
+    if (length == 1 && printable(static_cast<unsigned char>(latin1[0]))) {
+        const auto c = static_cast<unsigned char>(latin1[0]);
+        detail.text = c < 0x80 ? std::string(1, static_cast<char>(c))
+                               : std::string {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else if (const char* name = keysym != NoSymbol ? XKeysymToString(keysym) : nullptr) {
+        detail.text = name;
+    }
+    return detail;
 }
 
 }  // namespace plat::sdl::x11

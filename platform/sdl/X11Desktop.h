@@ -6,10 +6,13 @@
 // the window system's names, so this header uses plain types only.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace plat::sdl::x11 {
 
@@ -37,6 +40,19 @@ int ConnectionFd(SDL_Window* window);
 // connection wait in Xlib's queue. Only once both are done and none wait does a wait on the
 // connection see every event still to come, and the server everything we asked.
 bool FlushAndCheckQueued(SDL_Window* window);
+
+// A key as the X server reported it, for assistive technology (display::InputEvent's key
+// fields): SDL's own key events keep none of it.
+struct KeyDetail {
+    bool press = true;
+    std::uint32_t keysym = 0;
+    std::uint16_t keycode = 0;
+    std::uint16_t modifiers = 0;
+    std::uint32_t time = 0;
+    std::string text;  // what the key types (UTF-8), or its keysym's name when it types nothing
+};
+// The key of an X event that SDL passed on (SDL_SYSWMEVENT); nullopt for any other event.
+std::optional<KeyDetail> KeyOfSystemEvent(const SDL_SysWMmsg& message);
 
 // Marks popup as a transient of owner, so that a window manager stacks and groups them together.
 bool SetTransientFor(SDL_Window* popup, SDL_Window* owner);

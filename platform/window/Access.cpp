@@ -2,6 +2,7 @@
 
 #include "platform/window/Access.h"
 
+#include "platform/display/DisplayBackend.h"
 #include "platform/window/Window.h"
 
 namespace plat::window {
@@ -36,6 +37,25 @@ void NotifyAccess(AccessChange change, HWND window)
 {
     if (AccessObserver* observer = Observer())
         observer->OnAccessChange(AccessEvent {change, window});
+}
+
+bool DesktopFocusIsOurs()
+{
+    const WindowSystemState& s = State();
+    return !s.desktopFocusTold || s.desktopFocus != nullptr;
+}
+
+bool KeyTakenByAccess(const display::InputEvent& key)
+{
+    AccessObserver* observer = Observer();
+    if (!observer)
+        return false;
+    return observer->OnKey(AccessKey {.press = key.kind == display::InputKind::KeyDown,
+        .keysym = key.keysym,
+        .keycode = key.keycode,
+        .modifiers = key.modifiers,
+        .time = key.time,
+        .text = key.keyText});
 }
 
 AccessRole AccessRoleOf(HWND window)

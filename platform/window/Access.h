@@ -4,7 +4,14 @@
 // window system's own calls. Nothing here knows of any accessibility toolkit.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "platform/api/Types.h"
+
+namespace plat::display {
+struct InputEvent;
+}  // namespace plat::display
 
 namespace plat::window {
 
@@ -17,11 +24,22 @@ enum class AccessChange {
     Visible,  // a control was shown or hidden
     Focus,  // the keyboard focus moved (GetFocus says where)
     Active,  // the active window changed (GetActiveWindow says which)
+    DesktopFocus,  // the desktop gave its keyboard focus to a window of ours, or took it away
 };
 
 struct AccessEvent {
     AccessChange change = AccessChange::Shown;
-    HWND window = nullptr;  // the window that changed; NULL for Focus and Active
+    HWND window = nullptr;  // the window that changed; NULL for Focus, Active and DesktopFocus
+};
+
+// A key pressed or released, as the desktop names it (display::InputEvent's key fields).
+struct AccessKey {
+    bool press = true;
+    std::uint32_t keysym = 0;
+    std::uint16_t keycode = 0;
+    std::uint16_t modifiers = 0;
+    std::uint32_t time = 0;
+    std::string_view text;
 };
 
 class AccessObserver {
@@ -30,6 +48,11 @@ public:
     // Runs inside the window system's call that made the change: it may read windows but
     // must not change them, send them messages or post to them.
     virtual void OnAccessChange(const AccessEvent& event) = 0;
+    // Every key press and release that reaches the program, before the window system aims
+    // it: a screen reader hears each one and may take it for its own command. True: taken,
+    // and the program never sees it. It may read windows and serve assistive technology's
+    // requests meanwhile, as the observer's changes may.
+    virtual bool OnKey(const AccessKey&) { return false; }
 };
 
 // Not owned: the caller keeps it alive while it is set. nullptr: none.
@@ -38,6 +61,13 @@ void SetAccessObserver(AccessObserver* observer);
 enum class AccessRole { Window, Dialog, PushButton, Label, Other };
 // Dialog: a top-level dialog that has an owner (a popup); Window: any other top-level window.
 AccessRole AccessRoleOf(HWND window);
+// Whether the desktop's keyboard focus is on one of the program's windows; true until the
+// desktop first says otherwise.
+bool DesktopFocusIsOurs();
+
+// The observer hears the key first (OnKey); true when it took it.
+bool KeyTakenByAccess(const display::InputEvent& key);
+
 // Whether a push button is the default one of its dialog (Enter presses it).
 bool IsDefaultButton(HWND button);
 // Whether the control takes clicks: push buttons, and labels that notify them.

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/graphics/RegionObject.h"
+#include "platform/window/Access.h"
 #include "platform/window/Window.h"
 
 namespace plat::window {
@@ -55,6 +56,21 @@ LPARAM PointParam(POINT p)
     return MAKELPARAM(p.x, p.y);
 }
 
+// Only the desktop's word counts: a focus move among our own windows may come as the new
+// window's gain before the old one's loss.
+void DesktopFocusMoved(HWND topLevel, bool gained)
+{
+    WindowSystemState& s = State();
+    const bool wasOurs = DesktopFocusIsOurs();
+    if (gained && topLevel)
+        s.desktopFocus = topLevel;
+    else if (!gained && (s.desktopFocus == topLevel || !s.desktopFocusTold))
+        s.desktopFocus = nullptr;
+    s.desktopFocusTold = true;
+    if (DesktopFocusIsOurs() != wasOurs)
+        NotifyAccess(AccessChange::DesktopFocus);
+}
+
 class Aimer final : public display::InputSink {
 public:
     void OnInput(const display::InputEvent& e) override;
@@ -68,8 +84,9 @@ void Aimer::OnInput(const display::InputEvent& e)
 {
     WindowSystemState& s = State();
     HWND topHandle = WindowFromBackend(e.window);
-    if (e.kind == display::InputKind::Activate) {
-        if (topHandle)
+    if (e.kind == display::InputKind::Activate || e.kind == display::InputKind::Deactivate) {
+        DesktopFocusMoved(topHandle, e.kind == display::InputKind::Activate);
+        if (topHandle && e.kind == display::InputKind::Activate)
             OnDesktopActivated(topHandle);
         return;
     }
@@ -78,6 +95,9 @@ void Aimer::OnInput(const display::InputEvent& e)
         return;
     }
     const bool key = e.kind == display::InputKind::KeyDown || e.kind == display::InputKind::KeyUp;
+    // Assistive technology hears every key before the program does; what it takes is its own.
+    if (key && (KeyTakenByAccess(e) || e.vk == 0))
+        return;
     if (key) {
         // Keys go to the window system's focus. The desktop's may still be on the owner of a
         // modal popup for a moment (or on no window of ours, without a window manager).

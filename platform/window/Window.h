@@ -131,6 +131,10 @@ struct WindowSystemState {
     HWND focus = nullptr;
     HWND capture = nullptr;
     HWND active = nullptr;
+    // The window of ours the desktop last gave its keyboard focus, NULL once it took it
+    // elsewhere; only a mark (the window may have gone since), and only once it was told.
+    HWND desktopFocus = nullptr;
+    bool desktopFocusTold = false;
     HWND mainWindow = nullptr;
     std::uint64_t activationCounter = 0;
     bool leftDown = false;

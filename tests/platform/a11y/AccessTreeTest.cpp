@@ -11,7 +11,10 @@
 
 #include "platform/a11y/AccessText.h"
 #include "platform/a11y/AccessTree.h"
+#include "platform/display/DisplayBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/window/Access.h"
+#include "platform/window/WindowSystem.h"
 #include "tests/platform/window/TestDialogProc.h"
 #include "tests/platform/window/TestDialogs.h"
 #include "tests/support/HeadlessHarness.h"
@@ -85,18 +88,31 @@ struct Recorder {
         self->events.push_back("children:" + std::to_string(index) + ":" + Name(ATK_OBJECT(child)));
     }
     static void Window(AtkObject* object, Recorder* self) { self->events.push_back("window:" + Name(object)); }
+    static void Deactivate(AtkObject* object, Recorder* self) { self->events.push_back("deactivate:" + Name(object)); }
+    static void Delete(AtkObject*, gint, gint, const gchar* text, Recorder* self)
+    {
+        self->events.push_back(std::string("remove:") + text);
+    }
 
     void Watch(AtkObject* object)
     {
         g_signal_connect(object, "state-change", G_CALLBACK(State), this);
-        if (ATK_IS_TEXT(object))
+        if (ATK_IS_TEXT(object)) {
             g_signal_connect(object, "text-insert", G_CALLBACK(Insert), this);
+            g_signal_connect(object, "text-remove", G_CALLBACK(Delete), this);
+        }
         g_signal_connect(object, "children-changed::add", G_CALLBACK(Children), this);
-        if (ATK_IS_WINDOW(object))
+        if (ATK_IS_WINDOW(object)) {
             g_signal_connect(object, "activate", G_CALLBACK(Window), this);
+            g_signal_connect(object, "deactivate", G_CALLBACK(Deactivate), this);
+        }
     }
     void Unwatch(AtkObject* object) { g_signal_handlers_disconnect_by_data(object, this); }
     bool Saw(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
+    bool SawAny(const std::string& prefix) const
+    {
+        return std::any_of(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+    }
 };
 
 class AccessTreeTest : public HeadlessHarness {
@@ -203,17 +219,30 @@ TEST_F(AccessTreeTest, ChangesBecomeTheEventsAScreenReaderExpects)
         EnableWindow(GetDlgItem(outer.dialog, IDC_SECOND), TRUE);
         EXPECT_TRUE(recorder.Saw("state:sensitive+:Second"));
         EXPECT_TRUE(recorder.Saw("state:focusable+:Second"));
+        // A push button's new label is its new name, never a text change: a screen reader
+        // reads text changes on or under its focus (every roulette frame, once).
+        recorder.events.clear();
+        SetDlgItemText(outer.dialog, IDC_FIRST, "42");
+        EXPECT_EQ(Name(watched[0]), "42");
+        EXPECT_FALSE(recorder.SawAny("insert:") || recorder.SawAny("remove:")) << recorder.events.size();
+        // The focused control disabled leaves the focus on its window, which is no focused
+        // object: the window is told by its activation.
+        EnableWindow(GetDlgItem(outer.dialog, IDC_THIRD), FALSE);
+        EXPECT_TRUE(recorder.Saw("state:focused-:Third"));
+        EXPECT_FALSE(recorder.Saw("state:focused+:Keys"));
+        EXPECT_FALSE(Has(frame->object, ATK_STATE_FOCUSED));
+        EnableWindow(GetDlgItem(outer.dialog, IDC_THIRD), TRUE);
         recorder.events.clear();
         // The popup opens over its owner, which the popup then stands for.
         EXPECT_TRUE(plat::window::PressControl(GetDlgItem(outer.dialog, IDC_THIRD)));
     });
     Then([&] {
-        EXPECT_TRUE(recorder.Saw("children:1:Popup"));
+        EXPECT_TRUE(recorder.Saw("children:1:7")) << "the popup, named by what it shows";
         EXPECT_TRUE(recorder.Saw("state:active-:Keys"));
         ASSERT_EQ(atk_object_get_n_accessible_children(m_tree.Root()), 2);
         Ref dialog(atk_object_ref_accessible_child(m_tree.Root(), 1));
-        EXPECT_EQ(atk_object_get_role(dialog.object), ATK_ROLE_DIALOG);
-        EXPECT_STREQ(atk_object_get_description(dialog.object), "7") << "what a screen reader reads out";
+        EXPECT_EQ(atk_object_get_role(dialog.object), ATK_ROLE_ALERT);
+        EXPECT_EQ(Name(dialog.object), "7") << "named by what it shows, said first";
         EXPECT_TRUE(Has(dialog.object, ATK_STATE_ACTIVE));
         EXPECT_TRUE(Has(dialog.object, ATK_STATE_MODAL));
         EXPECT_FALSE(Has(frame->object, ATK_STATE_SENSITIVE)) << "the owner of a modal popup";
@@ -293,6 +322,225 @@ TEST_F(AccessTreeTest, PressesActOnlyWhereAClickCould)
     EXPECT_EQ(outer.CountOf(IDC_THIRD), 0);
     EXPECT_EQ(popup.CountOf(IDC_LABEL), 1);
     EXPECT_EQ(StepsLeft(), 0u);
+}
+
+// A screen reader's review reads a label line by line, and sets each line where the label is:
+// lines by offset, words, characters, and extents that stay inside the label, stacked in order.
+TEST_F(AccessTreeTest, ALabelReadsLineByLineWhereItIs)
+{
+    DialogScript script;
+    Then([&] {
+        SetDlgItemText(script.dialog, IDC_LABEL, "Orvel BINGO\r\n- Bridal Edition -\r\n2005/2/19");
+        Ref frame(atk_object_ref_accessible_child(m_tree.Root(), 0));
+        Ref label(atk_object_ref_accessible_child(frame.object, 3));
+        AtkText* text = ATK_TEXT(label.object);
+        struct Case {
+            gint offset;
+            AtkTextGranularity granularity;
+            const char* read;
+            gint start, end;
+        };
+        const Case cases[] = {
+            {0, ATK_TEXT_GRANULARITY_LINE, "Orvel BINGO\n", 0, 12},
+            {11, ATK_TEXT_GRANULARITY_LINE, "Orvel BINGO\n", 0, 12},  // the line feed ends its line
+            {12, ATK_TEXT_GRANULARITY_LINE, "- Bridal Edition -\n", 12, 31},
+            {40, ATK_TEXT_GRANULARITY_LINE, "2005/2/19", 31, 40},  // the end belongs to the last line
+            {2, ATK_TEXT_GRANULARITY_WORD, "Orvel ", 0, 6},
+            {7, ATK_TEXT_GRANULARITY_CHAR, "I", 7, 8},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.offset);
+            gint start = -1, end = -1;
+            gchar* read = atk_text_get_string_at_offset(text, c.offset, c.granularity, &start, &end);
+            EXPECT_STREQ(read, c.read);
+            EXPECT_EQ(start, c.start);
+            EXPECT_EQ(end, c.end);
+            g_free(read);
+        }
+        gint x = 0, y = 0, width = 0, height = 0;
+        atk_component_get_extents(ATK_COMPONENT(label.object), &x, &y, &width, &height, ATK_XY_SCREEN);
+        ASSERT_GT(width, 0);
+        ASSERT_GT(height, 0);
+        int lastTop = y - 1;
+        for (const auto& [start, end] : {std::pair {0, 12}, std::pair {12, 31}, std::pair {31, 40}}) {
+            AtkTextRectangle line {};
+            atk_text_get_range_extents(text, start, end, ATK_XY_SCREEN, &line);
+            EXPECT_GT(line.y, lastTop) << "each line below the one before";
+            EXPECT_GE(line.x, x);
+            EXPECT_GE(line.y, y);
+            EXPECT_LE(line.x + line.width, x + width);
+            EXPECT_LE(line.y + line.height, y + height);
+            EXPECT_GT(line.width, 0);
+            lastTop = line.y;
+        }
+        gint cx = 0, cy = 0, cw = 0, ch = 0;
+        atk_text_get_character_extents(text, 13, &cx, &cy, &cw, &ch, ATK_XY_SCREEN);
+        EXPECT_GT(cw, 0);
+        EXPECT_GT(cy, y) << "a character of the second line lies below the first";
+    });
+    Then([&] { Key(VK_ESCAPE); });
+    RunScripted(IDD_KEYS, script);
+    EXPECT_EQ(StepsLeft(), 0u);
+}
+
+// A key as a screen reader hears it through the bridge's key listener.
+struct HeardKey {
+    bool press;
+    guint keysym;
+    guint16 keycode;
+    guint state;
+    std::string text;
+    HWND focusThen;  // where the program's focus was when the listener heard it
+};
+
+struct KeyEar {
+    std::vector<HeardKey> heard;
+    guint take = 0;  // the keysym this listener takes for itself; 0: none
+
+    static gint Listen(AtkKeyEventStruct* event, gpointer data)
+    {
+        auto* self = static_cast<KeyEar*>(data);
+        self->heard.push_back(HeardKey {event->type == ATK_KEY_EVENT_PRESS, event->keyval, event->keycode, event->state,
+            event->string ? event->string : "", GetFocus()});
+        return self->take != 0 && event->keyval == self->take;
+    }
+};
+
+plat::display::InputEvent KeyInput(bool press, UINT vk, std::uint32_t keysym, std::uint16_t keycode, const char* text)
+{
+    plat::display::InputEvent e;
+    e.kind = press ? plat::display::InputKind::KeyDown : plat::display::InputKind::KeyUp;
+    e.window = plat::headless::HeadlessBackend::KeyEvent(e.kind, 0, vk).window;
+    e.vk = vk;
+    e.keysym = keysym;
+    e.keycode = keycode;
+    e.modifiers = 0x10;  // Mod2 (Num Lock)
+    e.time = 1234;
+    e.keyText = text;
+    return e;
+}
+
+// Every key press and release reaches the listeners before the program handles it, with what
+// the desktop said of it; a key a listener takes is never handled, and a key the program has
+// no code for is heard all the same.
+TEST_F(AccessTreeTest, KeysReachTheListenersFirst)
+{
+    constexpr guint kTab = 0xFF09;
+    constexpr guint kKeypadEnter = 0xFF8D;
+    DialogScript script;
+    KeyEar ear;
+    guint id = 0;
+    HWND first = nullptr;
+    const auto post = [&](bool press, UINT vk, std::uint32_t keysym, std::uint16_t keycode, const char* text) {
+        plat::display::InputEvent e = KeyInput(press, vk, keysym, keycode, text);
+        e.window = Backend().FocusedWindow();
+        Backend().PostInput(e);
+    };
+    Then([&] {
+        first = GetDlgItem(script.dialog, IDC_FIRST);
+        ASSERT_EQ(GetFocus(), first);
+        id = atk_add_key_event_listener(KeyEar::Listen, &ear);
+        ASSERT_NE(id, 0u);
+        ear.take = kTab;
+        post(true, VK_TAB, kTab, 23, "Tab");
+        post(false, VK_TAB, kTab, 23, "Tab");
+        post(true, 0, kKeypadEnter, 104, "KP_Enter");
+        post(false, 0, kKeypadEnter, 104, "KP_Enter");
+    });
+    Then([&] {
+        ASSERT_EQ(ear.heard.size(), 4u);
+        EXPECT_EQ(GetFocus(), first) << "the Tab the listener took moved nothing";
+        for (std::size_t i = 0; i < 4; ++i) {
+            const HeardKey& k = ear.heard[i];
+            EXPECT_EQ(k.press, i % 2 == 0);
+            EXPECT_EQ(k.keysym, i < 2 ? kTab : kKeypadEnter);
+            EXPECT_EQ(k.keycode, i < 2 ? 23 : 104);
+            EXPECT_EQ(k.state, 0x10u);
+            EXPECT_EQ(k.text, i < 2 ? "Tab" : "KP_Enter");
+        }
+        ear.take = 0;
+        ear.heard.clear();
+        post(true, VK_TAB, kTab, 23, "Tab");
+        post(false, VK_TAB, kTab, 23, "Tab");
+    });
+    Then([&] {
+        ASSERT_EQ(ear.heard.size(), 2u);
+        EXPECT_EQ(ear.heard[0].focusThen, first) << "heard before the program moved the focus";
+        EXPECT_EQ(GetFocus(), GetDlgItem(script.dialog, IDC_THIRD)) << "a key nobody took is the program's";
+        atk_remove_key_event_listener(id);
+        ear.heard.clear();
+        Key(VK_TAB);
+    });
+    Then([&] {
+        EXPECT_TRUE(ear.heard.empty()) << "a removed listener hears nothing";
+        Key(VK_ESCAPE);
+    });
+    RunScripted(IDD_KEYS, script);
+    EXPECT_EQ(StepsLeft(), 0u);
+}
+
+// What was said before the bridge listened is said again once it does: the active window and
+// the focus. The desktop's focus leaving the program and coming back is told as a toolkit
+// tells it; a move between two of its own windows, a loss and a gain at once, is no loss.
+TEST_F(AccessTreeTest, SaysTheWindowAgainWhenHeardAndWhenTheDesktopFocusComesBack)
+{
+    DialogScript script;
+    Recorder recorder;
+    std::unique_ptr<Ref> frame;
+    std::unique_ptr<Ref> button;
+    KeyEar ear;
+    guint id = 0;
+    const auto desktop = [&](plat::display::InputKind kind) {
+        plat::display::InputEvent e;
+        e.kind = kind;
+        e.window = plat::window::BackendWindowOf(script.dialog);
+        Backend().PostInput(e);
+    };
+    Then([&] {
+        frame = std::make_unique<Ref>(atk_object_ref_accessible_child(m_tree.Root(), 0));
+        button = std::make_unique<Ref>(atk_object_ref_accessible_child(frame->object, 0));
+        recorder.Watch(frame->object);
+        recorder.Watch(button->object);
+        m_tree.Settle();
+        EXPECT_TRUE(recorder.events.empty()) << "nothing listens yet";
+        id = atk_add_key_event_listener(KeyEar::Listen, &ear);
+        m_tree.Settle();
+        EXPECT_EQ(
+            recorder.events, (std::vector<std::string> {"state:active+:Keys", "window:Keys", "state:focused+:First"}));
+        recorder.events.clear();
+        m_tree.Settle();
+        EXPECT_TRUE(recorder.events.empty()) << "said once";
+        desktop(plat::display::InputKind::Deactivate);
+    });
+    Then([&] {
+        m_tree.Settle();
+        EXPECT_EQ(recorder.events,
+            (std::vector<std::string> {"state:focused-:First", "state:active-:Keys", "deactivate:Keys"}));
+        EXPECT_FALSE(Has(frame->object, ATK_STATE_ACTIVE));
+        EXPECT_FALSE(Has(button->object, ATK_STATE_FOCUSED));
+        recorder.events.clear();
+        desktop(plat::display::InputKind::Activate);
+    });
+    Then([&] {
+        m_tree.Settle();
+        EXPECT_EQ(
+            recorder.events, (std::vector<std::string> {"state:active+:Keys", "window:Keys", "state:focused+:First"}));
+        EXPECT_TRUE(Has(frame->object, ATK_STATE_ACTIVE));
+        EXPECT_TRUE(Has(button->object, ATK_STATE_FOCUSED));
+        recorder.events.clear();
+        desktop(plat::display::InputKind::Deactivate);
+        desktop(plat::display::InputKind::Activate);
+    });
+    Then([&] {
+        m_tree.Settle();
+        EXPECT_TRUE(recorder.events.empty()) << "a loss and a gain at once are no loss";
+        atk_remove_key_event_listener(id);
+        Key(VK_ESCAPE);
+    });
+    RunScripted(IDD_KEYS, script);
+    EXPECT_EQ(StepsLeft(), 0u);
+    recorder.Unwatch(button->object);
+    recorder.Unwatch(frame->object);
 }
 
 }  // namespace

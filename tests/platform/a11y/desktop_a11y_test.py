@@ -15,32 +15,9 @@ import subprocess
 import sys
 import time
 
+from private_desktop import check, end_all, failures, start_xvfb
+
 TIMEOUT_S = 60  # a whole first roulette, with room for a slow machine
-
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what, file=sys.stderr)
-    return condition
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            raise SystemExit("Xvfb did not report a display")
-        number += chunk
-    os.close(read_end)
-    return server, ":" + number.decode().strip()
 
 
 def main():
@@ -58,13 +35,7 @@ def main():
     try:
         run(program, children)
     finally:
-        for child in children:
-            if child.poll() is None:
-                child.terminate()
-                try:
-                    child.wait(5)
-                except subprocess.TimeoutExpired:
-                    child.kill()
+        end_all(children)
     if failures:
         print("%d check(s) failed" % len(failures), file=sys.stderr)
         sys.exit(1)
@@ -175,15 +146,15 @@ def run(program, children):
     popup = wait_for(lambda: app.childCount == 2 and app.getChildAtIndex(1), "the number popup")
     if not popup:
         return
-    check(popup.getRole() == pyatspi.ROLE_DIALOG, "the popup is a dialog")
-    wait_for(lambda: any(e[0] == "window:create" and e[4] == pyatspi.ROLE_DIALOG for e in events),
+    check(popup.getRole() == pyatspi.ROLE_ALERT, "the popup is an alert")
+    wait_for(lambda: any(e[0] == "window:create" and e[4] == pyatspi.ROLE_ALERT for e in events),
              "the popup's window:create")
-    wait_for(lambda: any(e[0] == "window:activate" and e[4] == pyatspi.ROLE_DIALOG for e in events),
+    wait_for(lambda: any(e[0] == "window:activate" and e[4] == pyatspi.ROLE_ALERT for e in events),
              "the popup activated")
     text = popup.getChildAtIndex(0)
     drawn = text.queryText().getText(0, -1)
     check(drawn.isdigit() and 1 <= int(drawn) <= 75, "the popup shows a drawn number: %r" % drawn)
-    check(popup.description == drawn, "the popup's description is its number: %r" % popup.description)
+    check(popup.name == drawn, "the popup is named by its number: %r" % popup.name)
     # The bridge answers a press before it makes it, so a refusal shows only in what follows:
     # START is inside the disabled owner of the popup, and no second draw may come of it.
     start.queryAction().doAction(0)

@@ -283,15 +283,22 @@ TEST_F(SdlBackendTest, KeysComeBackAsVirtualKeysToTheShownWindow)
     struct Expected {
         UINT vk;
         bool shift;
+        std::uint32_t keysym;  // as the X server names the key, for assistive technology
+        const char* text;
     };
-    // F5 has no code in the window system and is not delivered.
-    const std::vector<Expected> expected = {{VK_ESCAPE, false}, {VK_RETURN, false}, {VK_SPACE, false}, {VK_SHIFT, true},
-        {VK_TAB, true}, {'A', false}, {VK_RETURN, false}};
+    // F5 has no code in the window system, and comes for assistive technology alone.
+    const std::vector<Expected> expected = {{VK_ESCAPE, false, 0xFF1B, "Escape"}, {VK_RETURN, false, 0xFF0D, "Return"},
+        {VK_SPACE, false, 0x20, " "}, {VK_SHIFT, true, 0xFFE1, "Shift_L"}, {VK_TAB, true, 0xFE20, "ISO_Left_Tab"},
+        {'A', false, 0x61, "a"}, {VK_RETURN, false, 0xFF8D, "KP_Enter"}, {0, false, 0xFFC2, "F5"}};
     const auto downs = m_input.Of(InputKind::KeyDown);
     ASSERT_EQ(downs.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(downs[i].vk, expected[i].vk) << "key " << i;
         EXPECT_EQ(downs[i].shift, expected[i].shift) << "key " << i;
+        EXPECT_EQ(downs[i].keysym, expected[i].keysym) << "key " << i;
+        EXPECT_EQ(downs[i].keyText, expected[i].text) << "key " << i;
+        EXPECT_NE(downs[i].keycode, 0) << "key " << i;
+        EXPECT_EQ((downs[i].modifiers & 1) != 0, i == 4) << "key " << i << ": Shift held, for Tab";
         EXPECT_EQ(downs[i].window, w);
         EXPECT_FALSE(downs[i].repeat);
     }
