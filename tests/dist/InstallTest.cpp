@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <memory>
 #include <regex>
 
@@ -144,16 +145,52 @@ TEST_F(Installed, IconsAreTheIcoImagesBlownUpPixelForPixel)
     }
 }
 
-TEST(Uninstall, TakesBackEveryFileOfAnInstall)
+// Every folder under root, files' folders and empty ones alike.
+std::set<std::string> FoldersUnder(const fs::path& root)
 {
-    bingo::test::TempFolder prefix;
-    ASSERT_EQ(bingo::test::InstallInto(prefix.Path()).status, 0);
-    fs::create_directories(prefix.Path() / BINGO_DATADIR / "applications/other");  // not ours: stays
-    const auto r = Shell(Quoted(std::string(BINGO_BUILD_DIR) + "/uninstall") + " " + Quoted(prefix.Path().string()));
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(bingo::test::FilesUnder(prefix.Path()), std::set<std::string> {});
-    EXPECT_FALSE(fs::exists(prefix.Path() / BINGO_DATADIR / "bingo"));
-    EXPECT_TRUE(fs::exists(prefix.Path() / BINGO_DATADIR / "applications/other"));
+    std::set<std::string> folders;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_directory())
+            folders.insert(fs::relative(entry.path(), root).string());
+    }
+    return folders;
+}
+
+TEST(Uninstall, TakesBackEveryFileAndTheFoldersItMadeOnly)
+{
+    const std::string data = BINGO_DATADIR;
+    struct Case {
+        const char* name;
+        std::set<std::string> before;  // folders the prefix had before the install
+        int installs;  // into the same prefix
+    };
+    const Case cases[] = {
+        {"fresh prefix", {}, 1},
+        {"fresh prefix, installed twice", {}, 2},
+        {"a prefix in use",
+            {BINGO_BINDIR, "lib", data, data + "/applications", data + "/icons", data + "/icons/hicolor",
+                data + "/icons/hicolor/48x48", data + "/icons/hicolor/48x48/apps", data + "/man", data + "/man/man6"},
+            1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bingo::test::TempFolder prefix;
+        for (const std::string& folder : c.before)
+            fs::create_directories(prefix.Path() / folder);
+        for (int i = 0; i < c.installs; ++i)
+            ASSERT_EQ(bingo::test::InstallInto(prefix.Path()).status, 0);
+        // A folder the install made that holds another program's file now stays, with that file.
+        fs::create_directories(prefix.Path() / data / "metainfo");
+        std::ofstream(prefix.Path() / data / "metainfo/other.metainfo.xml") << "<component/>\n";
+        const auto r
+            = Shell(Quoted(std::string(BINGO_BUILD_DIR) + "/uninstall") + " " + Quoted(prefix.Path().string()));
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(
+            bingo::test::FilesUnder(prefix.Path()), std::set<std::string> {data + "/metainfo/other.metainfo.xml"});
+        std::set<std::string> left = c.before;
+        left.insert({data, data + "/metainfo"});
+        EXPECT_EQ(FoldersUnder(prefix.Path()), left);
+    }
 }
 
 }  // namespace
