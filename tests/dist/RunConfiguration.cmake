@@ -20,7 +20,8 @@ endif()
 
 # Every search the project's own files make (CMake's modules search for their own helpers).
 file(STRINGS ${SCRATCH}/trace.txt lines REGEX "^${SOURCE}/.*\\): +(find_package|find_program|find_library|find_path|find_file|pkg_check_modules|pkg_search_module)\\(")
-set(test_set gtest gmock googletest benchmark clang llvm valgrind lintian orca xvfb xdotool openbox rsvg convert magick
+set(test_set gtest gmock googletest benchmark clang llvm valgrind lintian orca speech espeak xvfb xdotool openbox sway wtype grim
+  rsvg convert magick
   desktop-file appstream xscrnsaver)
 set(found)
 foreach(line IN LISTS lines)
