@@ -69,10 +69,7 @@ TEST_F(Package, HoldsTheFilesOfAnInstallUnderUsr)
         if (line.rfind("./usr/", 0) == 0 && line.back() != '/')
             files.insert(line.substr(6));
     }
-    // And what lintian is told of the build: the package's alone.
-    std::set<std::string> expected = bingo::test::ExpectedFiles();
-    expected.insert("share/lintian/overrides/bingo");
-    EXPECT_EQ(files, expected);
+    EXPECT_EQ(files, bingo::test::ExpectedFiles());
 
     // The menu entry starts the packaged program where the package puts it.
     const auto entry = Shell("dpkg-deb --fsys-tarfile " + Quoted(s_deb.string())
@@ -115,12 +112,9 @@ TEST_F(Package, ProgramsAreHardenedAndUseTheSharedCxxRuntime)
         EXPECT_NE(dynamic.output.find("BIND_NOW"), std::string::npos) << dynamic.output;
         const auto headers = Shell("readelf -l -W " + path);
         EXPECT_NE(headers.output.find("GNU_RELRO"), std::string::npos) << headers.output;
-        // Fortified calls (the C library's checked __*_chk entries; the module has no call to
-        // check, as its lintian override says) and the stack protector.
+        // Fortified calls (the C library's checked __*_chk entries) and the stack protector.
         const auto symbols = Shell("readelf --dyn-syms -W " + path);
-        if (binary != module) {
-            EXPECT_NE(symbols.output.find("_chk@"), std::string::npos) << "no fortified call";
-        }
+        EXPECT_NE(symbols.output.find("_chk@"), std::string::npos) << "no fortified call";
         EXPECT_NE(symbols.output.find("__stack_chk_fail"), std::string::npos);
         const auto libraries = Shell("readelf -d -W " + path + " | grep NEEDED");
         EXPECT_NE(libraries.output.find("[libstdc++.so.6]"), std::string::npos) << libraries.output;
