@@ -10,20 +10,32 @@ ifdef CI
 CMAKE_FLAGS += -DBINGO_WERROR=ON
 endif
 
-.PHONY: run test build deps clean bench fuzz fuzz-build package
+# `make run` configures the program alone: no tests, benchmarks, fuzzers or package, so that
+# it needs only the packages of `scripts/install-deps run`.
+RUN_CONFIG  = -DBINGO_TESTS=OFF -DBINGO_BENCH=OFF -DBINGO_FUZZ=OFF -DBINGO_DIST=OFF
+FULL_CONFIG = -DBINGO_TESTS=ON -DBINGO_BENCH=ON -DBINGO_DIST=ON
+
+.PHONY: run test build deps run-deps clean bench fuzz fuzz-build package print-run-config
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
+
+run-deps:
+	@scripts/install-deps run
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(FULL_CONFIG) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only the program: tests and benchmarks are built by `make test` and `make bench`.
-run: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+# Only the program.
+run: run-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(RUN_CONFIG) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) --target bingo -j $(JOBS)
 	$(BUILD)/app/bingo
+
+# For the test that configures as `make run` does.
+print-run-config:
+	@echo $(RUN_CONFIG)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

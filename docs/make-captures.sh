@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Plays one game with the headless runner and writes the pictures of the README.
-#   docs/make-captures.sh [path/to/bingo-headless]
+#   docs/make-captures.sh [path/to/bingo-headless [FOLDER]]
+# into docs/images, or FOLDER (the tests compare a run into a scratch folder with docs/images,
+# so a picture that no longer shows what the program draws fails them: run this again then).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 runner=${1:-$here/../build/release/app/bingo-headless}
-out=$here/images
+out=${2:-$here/images}
 mkdir -p "$out"
 {
   echo "capture $out/opening.png"

@@ -5,6 +5,7 @@
 #include <errno.h>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 
 #include "platform/a11y/DesktopAccessibility.h"
 #include "platform/entry/Backend.h"
+#include "platform/entry/DesktopHelp.h"
+#include "platform/entry/HelpText.h"
 #include "platform/entry/ScaleOption.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/graphics/Font.h"
@@ -23,9 +26,12 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const plat::entry::ScaleParse parsed = plat::entry::ParseScaleOption(args);
-    if (parsed.help) {
-        std::printf("%.*s\n", static_cast<int>(plat::entry::SCALE_USAGE.size()), plat::entry::SCALE_USAGE.data());
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    if (parsed.help || parsed.version) {
+        if (plat::entry::PrintWhole(parsed.help ? plat::entry::DesktopHelp() : plat::entry::DesktopVersion()))
+            return 0;
+        std::fprintf(
+            stderr, "%s: cannot write to standard output: %s\n", program_invocation_short_name, std::strerror(errno));
+        return 1;
     }
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, parsed.error.c_str());

@@ -50,6 +50,11 @@ ScaleParse ParseScaleOption(std::span<const std::string_view> args)
             result.help = true;
             return result;
         }
+        if (arg == "--version") {
+            result = ScaleParse {};
+            result.version = true;
+            return result;
+        }
         if (arg == "--continue") {
             if (result.continueGame) {
                 result.scale.reset();

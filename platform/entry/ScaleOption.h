@@ -26,13 +26,15 @@ struct Scale {
 struct ScaleParse {
     std::optional<Scale> scale;  // nullopt: no --scale (or help, or an error)
     bool continueGame = false;  // --continue
-    bool help = false;  // --help: print SCALE_USAGE, exit 0
+    bool help = false;  // --help: print the help (DesktopHelp.h), exit 0
+    bool version = false;  // --version: print the name and version, exit 0
     std::string error;  // one line saying what was wrong; empty when nothing was
 };
 
 // Parses the arguments after the program name: "--scale VALUE" or "--scale=VALUE", where VALUE
 // is "fit" or a decimal factor (digits with at most one point, "2", "1.5", ".75") from
-// MIN_SCALE to MAX_SCALE; and "--continue". Anything else, an option twice, or no value is an error.
+// MIN_SCALE to MAX_SCALE; "--continue"; and "--help" or "--version", which end the parse. Anything else, an option
+// twice, or no value is an error.
 ScaleParse ParseScaleOption(std::span<const std::string_view> args);
 
 // The DPI to draw at on that backend: its desktop DPI times the factor, rounded; for fit, the

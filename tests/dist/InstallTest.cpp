@@ -1,10 +1,12 @@
 // `cmake --install` into a scratch prefix: every file a desktop needs and nothing else, a menu
 // entry and metadata that the desktop's own validators accept and that start the program by
-// its installed path, the icon in every size made from the .ico without smoothing, and an
-// uninstaller that takes it all back.
+// its installed path, the icon as the .ico's small images and renderings of its drawing, and
+// an uninstaller that takes it all back, with the folders it made.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <regex>
 
@@ -110,50 +112,110 @@ TEST_F(Installed, MenuEntryStartsTheInstalledProgramUnderItsDesktopName)
     EXPECT_NE(meta.find(size), std::string::npos) << size;
 }
 
-TEST_F(Installed, IconsAreTheIcoImagesBlownUpPixelForPixel)
+// The mean difference of the two images' channels, 0 to 255; sizes must agree.
+double MeanDifference(const plat::gfx::Surface& a, const plat::gfx::Surface& b)
+{
+    double total = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            for (int shift : {0, 8, 16})
+                total += std::abs(int((a.Pixel(x, y) >> shift) & 0xFF) - int((b.Pixel(x, y) >> shift) & 0xFF));
+        }
+    }
+    return total / (3.0 * a.Width() * a.Height());
+}
+
+TEST_F(Installed, IconsAreTheIcoImagesAndRenderingsOfTheDrawing)
 {
     const std::array<ResourceEntry, 1> table = {{{RT_GROUP_ICON, 128, g_bingoIco, g_bingoIco_size}}};
     ResourceRegistration registration(table);
     HICON icon = LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(128));
     ASSERT_NE(icon, nullptr);
+    const std::string icons = std::string(BINGO_DATADIR) + "/icons/hicolor/";
+    const fs::path svg = At(icons + "scalable/apps/" BINGO_APP_ID ".svg");
+    ASSERT_TRUE(fs::is_regular_file(svg));
+    bingo::test::TempFolder scratch;
 
-    struct Case {
-        int size;
-        int from;  // the .ico image it is made of
-    };
-    for (const Case c : {Case {16, 16}, Case {32, 32}, Case {48, 32}, Case {64, 32}, Case {128, 32}, Case {256, 32}}) {
-        SCOPED_TRACE(c.size);
-        const auto source = plat::gfx::IconImage(icon, c.from);
-        ASSERT_EQ(source.width, c.from);
-        const std::string square = std::to_string(c.size) + "x" + std::to_string(c.size);
-        const auto png = plat::gfx::ReadPng(
-            At(std::string(BINGO_DATADIR) + "/icons/hicolor/" + square + "/apps/" BINGO_APP_ID ".png").string());
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const std::string square = std::to_string(size) + "x" + std::to_string(size);
+        const auto png = plat::gfx::ReadPng(At(icons + square + "/apps/" BINGO_APP_ID ".png").string());
         ASSERT_TRUE(png);
-        ASSERT_EQ(png->Width(), c.size);
-        ASSERT_EQ(png->Height(), c.size);
-        // Nearest neighbour: each pixel is the source pixel under its centre, never a blend.
-        int wrong = 0;
-        for (int y = 0; y < c.size; ++y) {
-            for (int x = 0; x < c.size; ++x) {
-                const int sx = (2 * x + 1) * c.from / (2 * c.size), sy = (2 * y + 1) * c.from / (2 * c.size);
-                const std::uint32_t want = source.pixels[sy * source.stride + sx] & 0xFFFFFFu;
-                wrong += (png->Pixel(x, y) & 0xFFFFFFu) != want ? 1 : 0;
+        ASSERT_EQ(png->Width(), size);
+        ASSERT_EQ(png->Height(), size);
+        // The drawing as rsvg renders it at that size, and the .ico's own image where it has one.
+        const std::string rendered = (scratch.Path() / (square + ".png")).string();
+        const auto render = Shell("rsvg-convert -w " + std::to_string(size) + " -h " + std::to_string(size) + " -o "
+            + Quoted(rendered) + " " + Quoted(svg.string()));
+        ASSERT_EQ(render.status, 0) << render.output;
+        const auto drawing = plat::gfx::ReadPng(rendered);
+        ASSERT_TRUE(drawing);
+        if (size <= 32) {
+            const auto own = plat::gfx::IconImage(icon, size);
+            ASSERT_EQ(own.width, size);
+            int wrong = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x)
+                    wrong += (png->Pixel(x, y) & 0xFFFFFFu) != (own.pixels[y * own.stride + x] & 0xFFFFFFu) ? 1 : 0;
             }
+            EXPECT_EQ(wrong, 0) << "not the .ico's own image";
+            // The drawing is the same design: at 32 pixels its rendering is close to the .ico's
+            // (the edges blend where the .ico's are hard), at 16 it shows too little to compare.
+            if (size == 32) {
+                EXPECT_LT(MeanDifference(*drawing, *png), 8.0);
+            }
+        } else {
+            EXPECT_EQ(MeanDifference(*drawing, *png), 0.0) << "not rendered from the drawing";
         }
-        EXPECT_EQ(wrong, 0);
     }
 }
 
-TEST(Uninstall, TakesBackEveryFileOfAnInstall)
+// Every folder under root, files' folders and empty ones alike.
+std::set<std::string> FoldersUnder(const fs::path& root)
 {
-    bingo::test::TempFolder prefix;
-    ASSERT_EQ(bingo::test::InstallInto(prefix.Path()).status, 0);
-    fs::create_directories(prefix.Path() / BINGO_DATADIR / "applications/other");  // not ours: stays
-    const auto r = Shell(Quoted(std::string(BINGO_BUILD_DIR) + "/uninstall") + " " + Quoted(prefix.Path().string()));
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(bingo::test::FilesUnder(prefix.Path()), std::set<std::string> {});
-    EXPECT_FALSE(fs::exists(prefix.Path() / BINGO_DATADIR / "bingo"));
-    EXPECT_TRUE(fs::exists(prefix.Path() / BINGO_DATADIR / "applications/other"));
+    std::set<std::string> folders;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_directory())
+            folders.insert(fs::relative(entry.path(), root).string());
+    }
+    return folders;
+}
+
+TEST(Uninstall, TakesBackEveryFileAndTheFoldersItMadeOnly)
+{
+    const std::string data = BINGO_DATADIR;
+    struct Case {
+        const char* name;
+        std::set<std::string> before;  // folders the prefix had before the install
+        int installs;  // into the same prefix
+    };
+    const Case cases[] = {
+        {"fresh prefix", {}, 1},
+        {"fresh prefix, installed twice", {}, 2},
+        {"a prefix in use",
+            {BINGO_BINDIR, "lib", data, data + "/applications", data + "/icons", data + "/icons/hicolor",
+                data + "/icons/hicolor/48x48", data + "/icons/hicolor/48x48/apps", data + "/man", data + "/man/man6"},
+            1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bingo::test::TempFolder prefix;
+        for (const std::string& folder : c.before)
+            fs::create_directories(prefix.Path() / folder);
+        for (int i = 0; i < c.installs; ++i)
+            ASSERT_EQ(bingo::test::InstallInto(prefix.Path()).status, 0);
+        // A folder the install made that holds another program's file now stays, with that file.
+        fs::create_directories(prefix.Path() / data / "metainfo");
+        std::ofstream(prefix.Path() / data / "metainfo/other.metainfo.xml") << "<component/>\n";
+        const auto r
+            = Shell(Quoted(std::string(BINGO_BUILD_DIR) + "/uninstall") + " " + Quoted(prefix.Path().string()));
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(
+            bingo::test::FilesUnder(prefix.Path()), std::set<std::string> {data + "/metainfo/other.metainfo.xml"});
+        std::set<std::string> left = c.before;
+        left.insert({data, data + "/metainfo"});
+        EXPECT_EQ(FoldersUnder(prefix.Path()), left);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The Debian package made by CPack from the build, as `make package` makes it: control data
-// that names what the program needs, the same files as an install, and nothing lintian calls
-// an error.
+// that names what the program needs, the same files as an install, no maintainer script,
+// programs hardened as Debian builds them, and nothing lintian warns of.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -77,13 +77,50 @@ TEST_F(Package, HoldsTheFilesOfAnInstallUnderUsr)
     EXPECT_NE(entry.output.find("\nExec=/usr/" BINGO_BINDIR "/bingo\n"), std::string::npos) << entry.output;
 }
 
-TEST_F(Package, LintianFindsNoError)
+TEST_F(Package, LintianWarnsOfNothingEvenPedantic)
 {
-    const auto lint = Shell("lintian --no-cfg " + Quoted(s_deb.string()));
+    const auto lint = Shell("lintian --no-cfg -I --pedantic " + Quoted(s_deb.string()));
     EXPECT_EQ(lint.status, 0) << lint.output;
     std::istringstream lines(lint.output);
-    for (std::string line; std::getline(lines, line);)
-        EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+    for (std::string line; std::getline(lines, line);) {
+        for (const char* kind : {"E: ", "W: ", "P: "})
+            EXPECT_NE(line.rfind(kind, 0), 0u) << line;
+    }
+}
+
+TEST_F(Package, HasNoMaintainerScripts)
+{
+    // The only shared object is the program's private module: no ldconfig to run.
+    const auto control = Shell("dpkg-deb --ctrl-tarfile " + Quoted(s_deb.string()) + " | tar -t");
+    ASSERT_EQ(control.status, 0) << control.output;
+    for (const char* script : {"preinst", "postinst", "prerm", "postrm", "triggers"})
+        EXPECT_EQ(control.output.find(std::string("./") + script + "\n"), std::string::npos) << script;
+}
+
+TEST_F(Package, ProgramsAreHardenedAndUseTheSharedCxxRuntime)
+{
+    bingo::test::TempFolder root;
+    const auto unpacked = Shell("dpkg-deb -x " + Quoted(s_deb.string()) + " " + Quoted(root.Path().string()));
+    ASSERT_EQ(unpacked.status, 0) << unpacked.output;
+    const std::string module = "usr/" BINGO_MODULEDIR "/a11y-bridge.so";
+    for (const std::string& binary :
+        {std::string("usr/" BINGO_BINDIR "/bingo"), std::string("usr/" BINGO_BINDIR "/bingo-headless"), module}) {
+        SCOPED_TRACE(binary);
+        const std::string path = Quoted((root.Path() / binary).string());
+        // Relocations read-only and bound before the program runs (relro, now).
+        const auto dynamic = Shell("readelf -d -W " + path);
+        EXPECT_NE(dynamic.output.find("BIND_NOW"), std::string::npos) << dynamic.output;
+        const auto headers = Shell("readelf -l -W " + path);
+        EXPECT_NE(headers.output.find("GNU_RELRO"), std::string::npos) << headers.output;
+        // Fortified calls (the C library's checked __*_chk entries) and the stack protector.
+        const auto symbols = Shell("readelf --dyn-syms -W " + path);
+        EXPECT_NE(symbols.output.find("_chk@"), std::string::npos) << "no fortified call";
+        EXPECT_NE(symbols.output.find("__stack_chk_fail"), std::string::npos);
+        const auto libraries = Shell("readelf -d -W " + path + " | grep NEEDED");
+        EXPECT_NE(libraries.output.find("[libstdc++.so.6]"), std::string::npos) << libraries.output;
+    }
+    const auto ldd = Shell("ldd " + Quoted((root.Path() / "usr/" BINGO_BINDIR "/bingo").string()));
+    EXPECT_NE(ldd.output.find("libstdc++.so.6 => /"), std::string::npos) << ldd.output;
 }
 
 }  // namespace

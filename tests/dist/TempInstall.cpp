@@ -93,6 +93,7 @@ std::set<std::string> ExpectedFiles()
         const std::string square = std::to_string(size) + "x" + std::to_string(size);
         files.insert(data + "/icons/hicolor/" + square + "/apps/" + id + ".png");
     }
+    files.insert(data + "/icons/hicolor/scalable/apps/" + id + ".svg");
     return files;
 }
 

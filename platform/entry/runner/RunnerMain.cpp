@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "platform/entry/Backend.h"
+#include "platform/entry/HelpText.h"
 #include "platform/entry/runner/Quote.h"
+#include "platform/entry/runner/RunnerHelp.h"
 #include "platform/entry/runner/RunnerOptions.h"
 #include "platform/entry/runner/Script.h"
 #include "platform/entry/runner/ScriptPlayer.h"
@@ -66,11 +68,11 @@ int main(int argc, char** argv)
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const runner::OptionsResult parsed = runner::ParseOptions(args);
-    if (parsed.help) {
-        std::printf("%.*s\n", static_cast<int>(runner::USAGE.size()), runner::USAGE.data());
-        errno = 0;
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            SayFailure("cannot write the usage to standard output", errno != 0 ? errno : EIO);
+    if (parsed.help || parsed.version) {
+        if (!entry::PrintWhole(parsed.help ? runner::RunnerHelp() : runner::RunnerVersion())) {
+            SayFailure(parsed.help ? "cannot write the help to standard output"
+                                   : "cannot write the version to standard output",
+                errno);
             return EXIT_IO;
         }
         return 0;

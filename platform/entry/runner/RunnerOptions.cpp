@@ -32,6 +32,10 @@ OptionsResult ParseOptions(std::span<const std::string_view> args)
             result.help = true;
             return result;
         }
+        if (arg == "--version") {
+            result.version = true;
+            return result;
+        }
         if (arg == "--continue") {
             if (options.continueGame) {
                 result.error = "--continue given twice";

@@ -29,7 +29,8 @@ struct RunnerOptions {
 
 struct OptionsResult {
     std::optional<RunnerOptions> options;  // nullopt: see help and error
-    bool help = false;  // --help was asked for: print the usage, exit 0
+    bool help = false;  // --help was asked for: print the help (RunnerHelp.h), exit 0
+    bool version = false;  // --version was asked for: print the name and version, exit 0
     std::string error;  // what was wrong, when neither options nor help
 };
 

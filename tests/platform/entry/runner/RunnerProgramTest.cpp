@@ -122,8 +122,10 @@ TEST_F(RunnerProgram, IoFailuresAreOneLineWithThePathAndTheReasonAndStatusOne)
             std::string("script:2: cannot write capture '/dev/full': ") + std::strerror(ENOSPC), true},
         {"capture cut short", limited + program + " --script '" + captureTo(dir + "/c.png") + "'",
             "script:2: cannot write capture '" + dir + "/c.png': " + std::strerror(EFBIG)},
-        {"usage onto a full device", program + " --help > /dev/full",
-            pre + "cannot write the usage to standard output: " + std::strerror(ENOSPC), true},
+        {"help onto a full device", program + " --help > /dev/full",
+            pre + "cannot write the help to standard output: " + std::strerror(ENOSPC), true},
+        {"version onto a full device", program + " --version > /dev/full",
+            pre + "cannot write the version to standard output: " + std::strerror(ENOSPC), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
