@@ -160,6 +160,8 @@ INT_PTR RunModal(HINSTANCE module, const DialogTemplate* t, UINT templateId, HWN
             quitCode = static_cast<int>(msg.wParam);
             break;
         }
+        if (CallMsgFilter(&msg, MSGF_DIALOGBOX))
+            continue;
         if (!IsDialogMessage(dialog, &msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
