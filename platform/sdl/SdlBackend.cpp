@@ -101,6 +101,22 @@ public:
         return *m_frame;
     }
 
+    RECT ScreenArea(WindowId id) override
+    {
+        SdlWindow* window = Find(id);
+        const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window->Native())) : 0;
+        SDL_Rect area {};
+        if (SDL_GetDisplayBounds(display, &area) != 0)
+            return WorkArea();
+        return RECT {area.x, area.y, area.x + area.w, area.y + area.h};
+    }
+
+    void SetFullScreen(WindowId id, bool on) override
+    {
+        if (SdlWindow* window = Find(id))
+            window->SetFullScreen(on, ScreenArea(id));
+    }
+
     WindowId CreateWindow(const WindowDesc& desc) override
     {
         SdlWindow* owner = Find(desc.owner);

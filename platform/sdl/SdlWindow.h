@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,8 @@ public:
     void SetIcon(display::PixelView argb);
     POINT Position() const;
     void Move(int x, int y);
+    // Covers the screen (FullScreen.cpp), or gives the window back its place and size.
+    void SetFullScreen(bool on, const RECT& screen);
 
     enum class Presented {
         Shared,  // from the shared segment
@@ -105,6 +108,8 @@ private:
     SDL_Window* m_ownerNative = nullptr;  // the popup's owner, for the compositor as it maps
     int m_scale = 1;
     std::vector<SDL_Rect> m_clipped;  // ClipAll's, kept: no allocation per present
+    // While full screen: the client area's place and size in a window.
+    std::optional<RECT> m_windowed;
 };
 
 }  // namespace plat::sdl

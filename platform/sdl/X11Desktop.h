@@ -73,6 +73,10 @@ bool SetShape(SDL_Window* window, std::optional<std::span<const ShapeRect>> rect
 // (SDL's global mouse state may be a cached one that the server's synthetic input never updates).
 bool QueryPointer(SDL_Window* window, int* rootX, int* rootY, bool* leftHeld);
 
+// True when the window is on X11 and no window manager runs there: nothing would act on a
+// request for full screen, and the program places and sizes its windows itself.
+bool WithoutWindowManager(SDL_Window* window);
+
 // True when a window manager runs that offers _NET_WM_MOVERESIZE.
 bool DesktopOffersMove(SDL_Window* window);
 // Hands the pointer to the window manager, which moves the window until the left button is

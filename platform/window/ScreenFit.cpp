@@ -2,10 +2,12 @@
 // screen across a room: every dialog template is laid out as BuildDialog lays it out (its
 // font's base units at that DPI), so what is measured here is what will open.
 
+#include <algorithm>
+
 #include "platform/api/DialogTemplate.h"
 #include "platform/api/Resource.h"
 #include "platform/graphics/Font.h"
-#include "platform/window/WindowSystem.h"
+#include "platform/window/Window.h"
 
 namespace plat::window {
 
@@ -54,6 +56,24 @@ int LargestFittingDpi(RECT workArea, RECT frame, int minDpi, int maxDpi)
         if (FitsAt(templates, dpi, workArea, frame))
             return dpi;
     return minDpi;
+}
+
+RECT KeptOnScreen(RECT client, bool framed)
+{
+    display::DisplayBackend* backend = State().backend;
+    if (!backend)
+        return client;
+    const RECT work = backend->WorkArea();
+    const RECT frame = framed ? backend->FrameExtents() : RECT {0, 0, 0, 0};
+    // Up and left by what lies beyond the right and bottom edges, but never past the left and
+    // top ones: a dialog larger than the screen keeps its title bar on it.
+    const LONG dx = std::max<LONG>(0, client.right + frame.right - work.right);
+    const LONG dy = std::max<LONG>(0, client.bottom + frame.bottom - work.bottom);
+    const LONG x = std::max<LONG>(client.left - dx, work.left + frame.left);
+    const LONG y = std::max<LONG>(client.top - dy, work.top + frame.top);
+    const LONG moveX = std::min<LONG>(0, x - client.left);
+    const LONG moveY = std::min<LONG>(0, y - client.top);
+    return RECT {client.left + moveX, client.top + moveY, client.right + moveX, client.bottom + moveY};
 }
 
 }  // namespace plat::window
