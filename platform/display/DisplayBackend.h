@@ -104,6 +104,13 @@ public:
         (void)window;
         (void)on;
     }
+    // Gives a window its frame (a title bar with a close box, WindowDesc::hasCaption) or takes
+    // it away, in place.
+    virtual void SetFramed(WindowId window, bool framed)
+    {
+        (void)window;
+        (void)framed;
+    }
 
     virtual WindowId CreateWindow(const WindowDesc& desc) = 0;
     virtual void DestroyWindow(WindowId window) = 0;

@@ -229,6 +229,12 @@ void HeadlessBackend::SetFullScreen(WindowId window, bool on)
     w.pixels.assign(static_cast<std::size_t>(w.desc.width) * w.desc.height, 0);
 }
 
+void HeadlessBackend::SetFramed(WindowId window, bool framed)
+{
+    if (auto it = m_windows.find(window); it != m_windows.end())
+        it->second.desc.hasCaption = framed;
+}
+
 void HeadlessBackend::MoveWindow(WindowId window, int x, int y)
 {
     if (auto it = m_windows.find(window); it != m_windows.end())

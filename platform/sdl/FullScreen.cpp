@@ -33,6 +33,9 @@ void SdlWindow::SetFullScreen(bool on, const RECT& screen)
         if (on && m_visible)
             SDL_RaiseWindow(window);
     } else {
+        // SDL would minimise a full-screen window that loses the keyboard, as each popup takes
+        // it: the room would see the desktop instead of the number.
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
     // SDL's framebuffer, if any, was for the old size: the next present must be whole.

@@ -117,6 +117,12 @@ public:
             window->SetFullScreen(on, ScreenArea(id));
     }
 
+    void SetFramed(WindowId id, bool framed) override
+    {
+        if (SdlWindow* window = Find(id))
+            SDL_SetWindowBordered(window->Native(), framed ? SDL_TRUE : SDL_FALSE);
+    }
+
     WindowId CreateWindow(const WindowDesc& desc) override
     {
         SdlWindow* owner = Find(desc.owner);

@@ -275,6 +275,8 @@ void NotifyAccess(AccessChange change, HWND window = nullptr);
 // Full screen (FullScreen.cpp): a dialog made while it is on covers the screen too, its content
 // over its owner's; F11 switches it (true when msg was that key, which nothing else then sees).
 void FitNewDialogToScreen(HWND dialog);
+// A popup of a full-screen window lies over its owner's content without a frame.
+bool CoversOwnerContent(const Window& window);
 bool TakeFullScreenKey(const MSG& msg);
 
 // A popup's client area (screen pixels) moved up and left just enough that it and its frame
