@@ -315,6 +315,22 @@ private:
         InputSink* m_previous;
     };
 
+    // A window manager puts a new window's frame, not its client area, where the window was
+    // asked for: a popup at its owner's client corner would lie a title bar lower than its
+    // owner (and run off the bottom of a screen its owner fills). So a framed popup is asked
+    // for a frame's breadth up and left, and its client area lands where the window system put
+    // it. A main window keeps its frame on the screen instead.
+    WindowDesc PlacedByFrame(const WindowDesc& desc, const SdlWindow* owner)
+    {
+        if (!owner || !desc.hasCaption || !x11::DesktopOffersMove(owner->Native()))
+            return desc;
+        WindowDesc placed = desc;
+        const RECT frame = FrameExtents();
+        placed.x -= frame.left;
+        placed.y -= frame.top;
+        return placed;
+    }
+
     // A popup stays above its owner whatever raised the owner, with or without a window
     // manager to keep transients on top.
     void RaiseOwnedAbove(WindowId owner)
