@@ -155,6 +155,8 @@ public:
                 SDL_PumpEvents();
         }
         m_windows.erase(it);
+        if (SdlWindow* ownerWindow = Find(owner))
+            AwaitExposeFor(*ownerWindow);
         if (wasActive)
             m_active = 0;
         if (m_swallowLeftUp == id)
@@ -315,20 +317,14 @@ private:
         InputSink* m_previous;
     };
 
-    // A window manager puts a new window's frame, not its client area, where the window was
-    // asked for: a popup at its owner's client corner would lie a title bar lower than its
-    // owner (and run off the bottom of a screen its owner fills). So a framed popup is asked
-    // for a frame's breadth up and left, and its client area lands where the window system put
-    // it. A main window keeps its frame on the screen instead.
-    WindowDesc PlacedByFrame(const WindowDesc& desc, const SdlWindow* owner)
+    // A popup that goes uncovers its owner, and the X server asks for what it uncovered with an
+    // Expose, which repaints the whole window. Once the server has handled the destruction,
+    // whether one is on its way is known: then the owner's presents until it arrives need not
+    // put what that repaint puts again.
+    void AwaitExposeFor(SdlWindow& window)
     {
-        if (!owner || !desc.hasCaption || !x11::DesktopOffersMove(owner->Native()))
-            return desc;
-        WindowDesc placed = desc;
-        const RECT frame = FrameExtents();
-        placed.x -= frame.left;
-        placed.y -= frame.top;
-        return placed;
+        if (window.ExposeQueued())
+            window.AwaitExpose();
     }
 
     // A popup stays above its owner whatever raised the owner, with or without a window
@@ -373,6 +369,8 @@ private:
                     window->FramebufferLost();
                 [[fallthrough]];
             case SDL_WINDOWEVENT_EXPOSED:
+                if (window && window->ExposeArrived() && !window->NeedsWholePresent())
+                    return false;
                 if (window && window->NeedsWholePresent()) {
                     if (m_sink)
                         m_sink->OnInput(InputEvent {.kind = InputKind::Exposed, .window = window->Id()});

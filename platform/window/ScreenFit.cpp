@@ -65,12 +65,15 @@ RECT KeptOnScreen(RECT client, bool framed)
         return client;
     const RECT work = backend->WorkArea();
     const RECT frame = framed ? backend->FrameExtents() : RECT {0, 0, 0, 0};
-    // Up and left by what lies beyond the right and bottom edges, but never past the left and
-    // top ones: a dialog larger than the screen keeps its title bar on it.
-    const LONG dx = std::max<LONG>(0, client.right + frame.right - work.right);
-    const LONG dy = std::max<LONG>(0, client.bottom + frame.bottom - work.bottom);
-    const LONG x = std::max<LONG>(client.left - dx, work.left + frame.left);
-    const LONG y = std::max<LONG>(client.top - dy, work.top + frame.top);
+    // A window manager puts the frame's corner, not the client area's, where a new window is
+    // asked for (as X11's do; a classic dialog's frame goes at its owner's client corner too),
+    // so the whole frame lies below and right of that corner. Up and left by what would lie
+    // beyond the right and bottom edges, but never past the left and top ones: a dialog larger
+    // than the screen keeps its title bar on it.
+    const LONG width = client.right - client.left + frame.left + frame.right;
+    const LONG height = client.bottom - client.top + frame.top + frame.bottom;
+    const LONG x = std::max<LONG>(work.left, std::min<LONG>(client.left, work.right - width));
+    const LONG y = std::max<LONG>(work.top, std::min<LONG>(client.top, work.bottom - height));
     const LONG moveX = std::min<LONG>(0, x - client.left);
     const LONG moveY = std::min<LONG>(0, y - client.top);
     return RECT {client.left + moveX, client.top + moveY, client.right + moveX, client.bottom + moveY};

@@ -280,7 +280,8 @@ bool CoversOwnerContent(const Window& window);
 bool TakeFullScreenKey(const MSG& msg);
 
 // A popup's client area (screen pixels) moved up and left just enough that it and its frame
-// (when framed) lie on the backend's work area (ScreenFit.cpp).
+// (when framed) lie on the backend's work area, wherever the desktop puts the frame
+// (ScreenFit.cpp).
 RECT KeptOnScreen(RECT client, bool framed);
 
 // Dialogs (Dialog.cpp).

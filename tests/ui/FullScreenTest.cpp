@@ -114,6 +114,7 @@ TEST_F(FullScreen, TheDialogIsCentredAndThePopupCoversIt)
 
 // A popup opens at its owner's client corner; with the owner dragged low on a small screen it
 // would run off the bottom: it is moved up just enough for it and its frame, and no further.
+// The left stays: it is on the screen.
 TEST_F(GameFixture, APopupIsMovedOntoTheScreen)
 {
     Then([this] {
@@ -128,7 +129,8 @@ TEST_F(GameFixture, APopupIsMovedOntoTheScreen)
         EXPECT_EQ(ActiveTemplate(), static_cast<UINT>(IDD_ANNOUNCE));
         const plat::headless::HeadlessWindow& popup = *m_backend.Find(plat::window::BackendWindowOf(Active()));
         EXPECT_EQ(popup.position.x, 30);
-        EXPECT_EQ(popup.position.y + popup.desc.height + 1, 690);
+        // With the frame (20 above, 1 below) counted below the corner it was asked for.
+        EXPECT_EQ(popup.position.y + popup.desc.height + 21, 690);
         Key(VK_RETURN);
         return true;
     });
