@@ -92,7 +92,7 @@ void CBingoDlg::ShowResumedGame()
     }
     if (m_state.m_drawn > 0) {
         m_bigNumber.SetWindowText(CallerState::NumberText(m_state.m_order[m_state.m_drawn - 1]));
-        UpdateLabel(m_remaining, m_state.RemainingText());
+        ShowRemaining(m_state.RemainingText());
     }
     static const LPCSTR titles[] = {NULL, TEXT_TITLE_REACH, TEXT_TITLE_BINGO, TEXT_TITLE_QUESTION, TEXT_TITLE_GAME_OVER};
     m_titleShown = m_pResume->m_title;
