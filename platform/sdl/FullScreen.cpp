@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WaylandSurface.h"
 #include "platform/sdl/X11Desktop.h"
 
 namespace plat::sdl {
@@ -38,6 +39,8 @@ void SdlWindow::SetFullScreen(bool on, const RECT& screen)
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
+    if (m_wayland)
+        m_wayland->Resize(m_width, m_height);
     // SDL's framebuffer, if any, was for the old size: the next present must be whole.
     m_framebufferLost = true;
 }
