@@ -278,8 +278,7 @@ TEST_F(SdlBackendTest, KeysComeBackAsVirtualKeysToTheShownWindow)
     const WindowId w = Open(0, 0, 200, 150);
     PresentAll(w, Canvas(200, 150, 0x00FFFFFF));
     Pump();
-    // A presenter remote's keys too: Page Down, Page Up, F5, the period and B; F12 has no code
-    // in the window system and is not delivered.
+    // A presenter remote's keys too: Page Down, Page Up, F5, the period and B.
     ASSERT_EQ(RunPumping({"xdotool", "key", "Escape", "Return", "space", "shift+Tab", "a", "KP_Enter", "F12", "Next",
                   "Prior", "F5", "period", "b", "F11"}),
         0);
