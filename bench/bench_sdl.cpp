@@ -281,6 +281,56 @@ void BM_CallerRouletteFrame(benchmark::State& state)
     state.counters["wakeups_max"] = wakeups.empty() ? 0 : *std::max_element(wakeups.begin(), wakeups.end());
 }
 BENCHMARK(BM_CallerRouletteFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The caller full screen on a 3840 x 2160 projector (a server of its own): for the draws past
+// the 51st (no roulette), the wall time from the click on START to the program's next wait with
+// the number presented, and from the click on the number to the next wait with the caller
+// presented again; and the CPU of a roulette frame at that scale.
+void BM_FullScreen4KMoments(benchmark::State& state)
+{
+    if (!Server().Running()) {
+        state.SkipWithError(Server().Error().c_str());
+        return;
+    }
+    ProbeLines game;
+    {
+        bingo::test::XvfbServer projector(3840, 2160);
+        if (!projector.Running()) {
+            state.SkipWithError(projector.Error().c_str());
+            return;
+        }
+        for (auto _ : state) {
+            game = RunProbe(ProbePath("BENCH_CALLER_PROBE", CALLER_PROBE_PATH),
+                {"--play", "61", "--time-scale", "100", "--fullscreen"}, 120000);
+            state.SetIterationTime(0.001);
+        }
+    }
+    setenv("DISPLAY", Server().Display().c_str(), 1);
+    if (!game.count("moments") || !game.count("frames")) {
+        state.SkipWithError("the caller did not report its moments");
+        return;
+    }
+    const auto field = [](const std::string& line, const std::string& word) {
+        const auto at = (" " + line + " ").find(" " + word + " ");
+        if (at == std::string::npos)
+            return std::string();
+        const auto from = at + word.size() + 1;
+        const auto end = line.find(' ', from);
+        return line.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    };
+    const std::vector<double> start = Numbers(field(game.at("moments"), "start-us"));
+    const std::vector<double> close = Numbers(field(game.at("moments"), "close-us"));
+    const std::vector<double> cpu = Numbers(field(game.at("frames"), "cpu-us"));
+    state.counters["draws"] = static_cast<double>(start.size());
+    state.counters["start_to_number_ms_median"] = Median(start) / 1000.0;
+    state.counters["start_to_number_ms_max"]
+        = start.empty() ? 0 : *std::max_element(start.begin(), start.end()) / 1000.0;
+    state.counters["close_to_caller_ms_median"] = Median(close) / 1000.0;
+    state.counters["close_to_caller_ms_max"]
+        = close.empty() ? 0 : *std::max_element(close.begin(), close.end()) / 1000.0;
+    state.counters["roulette_frame_cpu_ms_median"] = Median(cpu) / 1000.0;
+}
+BENCHMARK(BM_FullScreen4KMoments)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 #endif
 
 #ifdef SDL_DIALOG_PROBE_PATH

@@ -14,9 +14,28 @@ using namespace plat::runner;
 
 std::string KeyName(const ScriptAction& a)
 {
-    if (a.vk == VK_TAB)
+    switch (a.vk) {
+    case VK_TAB:
         return a.shift ? "Shift+Tab" : "Tab";
-    return a.vk == VK_ESCAPE ? "Escape" : a.vk == VK_RETURN ? "Return" : "Space";
+    case VK_ESCAPE:
+        return "Escape";
+    case VK_RETURN:
+        return "Return";
+    case VK_NEXT:
+        return "PageDown";
+    case VK_PRIOR:
+        return "PageUp";
+    case VK_F5:
+        return "F5";
+    case VK_F11:
+        return "F11";
+    case VK_OEM_PERIOD:
+        return "Period";
+    case 'B':
+        return "B";
+    default:
+        return "Space";
+    }
 }
 
 // One line as a script would say it.

@@ -22,6 +22,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;  // a presenter remote's keys (PresenterKeys.cpp)
 
     afx_msg void OnTextClicked();
     afx_msg void OnClose();

@@ -49,7 +49,7 @@ void CBingoDlg::OnStart()
     if (m_state.IsFinished()) {
         ShowTitleMessage(TEXT_TITLE_GAME_OVER);
     }
-    UpdateLabel(m_remaining, m_state.RemainingText());
+    ShowRemaining(m_state.RemainingText());
 
     if (!m_state.IsFinished()) {
         m_start.EnableWindow(TRUE);
@@ -58,41 +58,51 @@ void CBingoDlg::OnStart()
 
 void CBingoDlg::ShowTitleMessage(LPCSTR lpszMessage)
 {
-    m_title.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(TitleFontFor(lpszMessage)->GetSafeHandle()), TRUE);
+    CFont* pFont = LabelFontFor(m_title, lpszMessage, TITLE_MESSAGE_TENTHS, FACE_DISPLAY, m_fontTitle);
+    m_title.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont->GetSafeHandle()), TRUE);
     UpdateLabel(m_title, lpszMessage);
 }
 
-// The one place that sizes a title message. At 85 points a message of five full-width
-// characters ("おつかれ～", "質問タイム") is wider than the label, which then breaks it and cuts
-// off its second line: the room would read "おつか". So a message takes the largest whole-point
-// size up to 85 points at which it fits the label's width, and stays on one line: 85 points for
-// the shorter messages, about 78 for five full-width characters. The big number display keeps
-// 85 points. m_fontTitle is made anew for each message, so the window holds as many fonts
-// after any number of messages as after none.
-CFont* CBingoDlg::TitleFontFor(LPCSTR lpszMessage)
+void CBingoDlg::ShowRemaining(LPCSTR lpszText)
+{
+    CFont* pFont = LabelFontFor(m_remaining, lpszText, LABEL_TENTHS, FACE_ARIAL, m_fontRemaining);
+    m_remaining.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont->GetSafeHandle()), TRUE);
+    UpdateLabel(m_remaining, lpszText);
+}
+
+// The one place that sizes a label's text. At 85 points a title message of five full-width
+// characters ("おつかれ～", "質問タイム") is wider than the title label, which then breaks it and
+// cuts off its second line: the room would read "おつか". At 30 points "残り75枚" is 157-162
+// pixels wide in a remaining label of 142 at 96 DPI, and 7-10 pixels of 残 and 枚 are cut at
+// every scale. So a label's text takes the largest whole-point size up to nMaxTenths at which
+// it fits the label's width, and stays on one line: 85 points for the shorter messages, about
+// 78 for five full-width characters; about 27 points for the remaining count. The big number
+// display and START keep their sizes. The font is made anew for each text, so the window
+// holds as many fonts after any number of texts as after none.
+CFont* CBingoDlg::LabelFontFor(CStatic& label, LPCSTR lpszText, int nMaxTenths, LPCSTR lpszFace, CFont& font)
 {
     CRect rcLabel;
-    m_title.GetClientRect(&rcLabel);
+    label.GetClientRect(&rcLabel);
     // The label's sunken edge takes a pixel on each side of the text.
     const int cxText = rcLabel.Width() - 2;
-    const int nLength = static_cast<int>(strlen(lpszMessage));
+    const int nLength = static_cast<int>(strlen(lpszText));
 
-    CClientDC dc(&m_title);
-    CFont* pOldFont = dc.SelectObject(&m_fontBig);
-    for (int nTenths = 850; nTenths >= 10; nTenths -= 10) {
-        CFont font;
-        font.CreatePointFont(nTenths, FACE_DISPLAY);
-        dc.SelectObject(&font);
-        const BOOL bFits = dc.GetTextExtent(lpszMessage, nLength).cx <= cxText;
-        dc.SelectObject(&m_fontBig);
-        if (bFits || nTenths == 10) {
-            m_fontTitle.DeleteObject();
-            m_fontTitle.Attach(font.Detach());
+    CClientDC dc(&label);
+    CFont* pOldFont = dc.SelectObject(&m_fontLabel);
+    for (int nTenths = nMaxTenths; nTenths >= 10; nTenths -= 10) {
+        CFont candidate;
+        candidate.CreatePointFont(nTenths, lpszFace);
+        dc.SelectObject(&candidate);
+        const BOOL bFits = dc.GetTextExtent(lpszText, nLength).cx <= cxText;
+        dc.SelectObject(&m_fontLabel);
+        if (bFits || nTenths - 10 < 10) {
+            font.DeleteObject();
+            font.Attach(candidate.Detach());
             break;
         }
     }
     dc.SelectObject(pOldFont);
-    return &m_fontTitle;
+    return &font;
 }
 
 void CBingoDlg::Announce(SavedGame::Title title, LPCSTR lpszTitleMessage, LPCSTR lpszPopupText)

@@ -46,9 +46,9 @@ BOOL CBingoDlg::OnInitDialog()
     SetBitmap(IDB_BACKGROUND, SKIN_NO_TRANSPARENT);
 
     m_fontDrawn.CreatePointFont(200, FACE_ARIAL);
-    m_fontLabel.CreatePointFont(300, FACE_ARIAL);
+    m_fontLabel.CreatePointFont(LABEL_TENTHS, FACE_ARIAL);
     m_fontBig.CreatePointFont(850, FACE_DISPLAY);
-    m_fontTitle.CreatePointFont(850, FACE_DISPLAY);
+    m_fontTitle.CreatePointFont(TITLE_MESSAGE_TENTHS, FACE_DISPLAY);
 
     if (m_pResume != NULL) {
         m_state.ResumeGame(m_pResume->m_dwSeed, m_pResume->m_nDrawn);
@@ -61,7 +61,12 @@ BOOL CBingoDlg::OnInitDialog()
     }
 
     const WPARAM hLabelFont = reinterpret_cast<WPARAM>(m_fontLabel.GetSafeHandle());
-    m_remaining.SendMessage(WM_SETFONT, hLabelFont, TRUE);
+    CString remaining;
+    m_remaining.GetWindowText(remaining);
+    m_remaining.SendMessage(WM_SETFONT,
+        reinterpret_cast<WPARAM>(
+            LabelFontFor(m_remaining, remaining, LABEL_TENTHS, FACE_ARIAL, m_fontRemaining)->GetSafeHandle()),
+        TRUE);
     m_start.SendMessage(WM_SETFONT, hLabelFont, TRUE);
     m_title.SendMessage(WM_SETFONT, hLabelFont, TRUE);
     m_bigNumber.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_fontBig.GetSafeHandle()), TRUE);
@@ -87,7 +92,7 @@ void CBingoDlg::ShowResumedGame()
     }
     if (m_state.m_drawn > 0) {
         m_bigNumber.SetWindowText(CallerState::NumberText(m_state.m_order[m_state.m_drawn - 1]));
-        UpdateLabel(m_remaining, m_state.RemainingText());
+        ShowRemaining(m_state.RemainingText());
     }
     static const LPCSTR titles[] = {NULL, TEXT_TITLE_REACH, TEXT_TITLE_BINGO, TEXT_TITLE_QUESTION, TEXT_TITLE_GAME_OVER};
     m_titleShown = m_pResume->m_title;

@@ -15,9 +15,10 @@ public:
     enum { IDD = IDD_BINGO_DIALOG };
 
     CFont m_fontDrawn;  // 20-point Arial: a drawn number's button
-    CFont m_fontLabel;  // 30-point Arial: title, START, remaining label
+    CFont m_fontLabel;  // 30-point Arial: title, START
     CFont m_fontBig;  // 85-point display face: big display
-    CFont m_fontTitle;  // the display face for the title message, at the size it fits (TitleFontFor)
+    CFont m_fontTitle;  // the display face for the title message, at the size it fits (LabelFontFor)
+    CFont m_fontRemaining;  // Arial for the remaining count, at the size it fits (LabelFontFor)
     // The button of number n at index n (1 ... 75); index 0 is not used.
     CButton* m_pNumberButton[CallerState::NUMBER_COUNT + 1];
     CallerState m_state;
@@ -38,6 +39,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;  // a presenter remote's keys (PresenterKeys.cpp)
 
     afx_msg void OnPaint();
     afx_msg HCURSOR OnQueryDragIcon();
@@ -50,9 +52,15 @@ protected:
     // A transparent label is hidden and shown again before it takes its new text, so the
     // background behind it is laid down afresh and the old text cannot show through.
     static void UpdateLabel(CStatic& label, LPCSTR lpszText);
-    // A message in the title label, on one line in the display face (TitleFontFor).
+    // The largest sizes of the label fonts, in tenths of a point.
+    static constexpr int LABEL_TENTHS = 300;
+    static constexpr int TITLE_MESSAGE_TENTHS = 850;
+    // A message in the title label, on one line in the display face (LabelFontFor).
     void ShowTitleMessage(LPCSTR lpszMessage);
-    CFont* TitleFontFor(LPCSTR lpszMessage);
+    // The remaining count, whole on one line (LabelFontFor).
+    void ShowRemaining(LPCSTR lpszText);
+    // font, made anew at the largest size up to nMaxTenths at which lpszText fits the label.
+    CFont* LabelFontFor(CStatic& label, LPCSTR lpszText, int nMaxTenths, LPCSTR lpszFace, CFont& font);
     // An announcement: the title message in the display face, then the popup.
     void Announce(SavedGame::Title title, LPCSTR lpszTitleMessage, LPCSTR lpszPopupText);
     // The window as it stood once the popup of the resumed game's last draw had closed.

@@ -50,6 +50,8 @@ using HCURSOR = HICON;
 using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;
 using HGDIOBJ = void*;
+struct HHOOK__;
+using HHOOK = HHOOK__*;
 
 struct POINT {
     LONG x;
@@ -238,10 +240,15 @@ constexpr UINT VK_CONTROL = 0x11;
 constexpr UINT VK_MENU = 0x12;
 constexpr UINT VK_ESCAPE = 0x1B;
 constexpr UINT VK_SPACE = 0x20;
+constexpr UINT VK_PRIOR = 0x21;  // Page Up
+constexpr UINT VK_NEXT = 0x22;  // Page Down
 constexpr UINT VK_LEFT = 0x25;
 constexpr UINT VK_UP = 0x26;
 constexpr UINT VK_RIGHT = 0x27;
 constexpr UINT VK_DOWN = 0x28;
+constexpr UINT VK_F5 = 0x74;
+constexpr UINT VK_F11 = 0x7A;
+constexpr UINT VK_OEM_PERIOD = 0xBE;
 
 // Dialog results and command IDs.
 constexpr int IDOK = 1;

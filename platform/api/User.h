@@ -160,5 +160,17 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 
+// Message filters (MessageFilter.cpp): a modal dialog's loop offers each message it takes to
+// CallMsgFilter with MSGF_DIALOGBOX before IsDialogMessage sees it; a hook that returns
+// nonzero has handled it. Only WH_MSGFILTER hooks of this thread; the last set is called first
+// and reaches the others through CallNextHookEx.
+constexpr int WH_MSGFILTER = -1;
+constexpr int MSGF_DIALOGBOX = 0;
+using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+BOOL CallMsgFilter(MSG* msg, int code);
+
 // Sleep lives with the window system because it presents and queues input (platform/api/Kernel.h).
 #include "platform/api/Kernel.h"

@@ -89,6 +89,28 @@ public:
     // How far the desktop's frame reaches beyond a captioned window's client area on each side
     // (title bar included), as best known before the window is shown; all 0 without a frame.
     virtual RECT FrameExtents() = 0;
+    // The whole screen the window is on (the one new windows open on for 0), panels and docks
+    // included, in screen pixels: where a full-screen window lies.
+    virtual RECT ScreenArea(WindowId window)
+    {
+        (void)window;
+        return WorkArea();
+    }
+    // Shows the window over the whole of its screen (ScreenArea), with no frame and nothing of
+    // the desktop, or gives it back the place and size it had. The window system presents it
+    // whole afterwards, at the new size.
+    virtual void SetFullScreen(WindowId window, bool on)
+    {
+        (void)window;
+        (void)on;
+    }
+    // Gives a window its frame (a title bar with a close box, WindowDesc::hasCaption) or takes
+    // it away, in place.
+    virtual void SetFramed(WindowId window, bool framed)
+    {
+        (void)window;
+        (void)framed;
+    }
 
     virtual WindowId CreateWindow(const WindowDesc& desc) = 0;
     virtual void DestroyWindow(WindowId window) = 0;

@@ -9,7 +9,8 @@ namespace {
 
 constexpr HelpRow kOptions[] = {
     {"--scale FACTOR", "draw the window FACTOR times the desktop's size, from 0.5 to 8"},
-    {"--scale fit", "as large as the screen takes, title bar included (for a projector)"},
+    {"--scale fit", "as large as the screen takes, title bar included"},
+    {"--fullscreen", "cover the whole screen, no frame (for a projector); F11 leaves it and comes back"},
     {"--continue", "take up the last game where it stood"},
     {"--version", "print the program's name and version, and exit"},
     {"--help", "print this help, and exit"},
@@ -21,6 +22,9 @@ constexpr HelpRow kKeys[] = {
     {"Space, Enter", "press the focused button (on START: draw a number)"},
     {"Enter, Escape", "close the drawn number or an announcement"},
     {"Escape", "on the main window: end the program (the game is kept)"},
+    {"Page Down", "the next step, wherever the focus is: START, or close the number (a remote's \"next\")"},
+    {"Page Up, F5, ., B", "nothing (a remote's other buttons)"},
+    {"F11", "full screen, or back to the window"},
 };
 
 constexpr HelpRow kFiles[] = {

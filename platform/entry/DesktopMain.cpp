@@ -50,8 +50,14 @@ int main(int argc, char** argv)
     // Not entry::RunProgram: the windows are on the accessibility bus while the program runs,
     // from after the backend is installed until before it goes.
     plat::window::InstallBackend(backend.get());
-    if (parsed.scale)
-        plat::gfx::SetScreenDpi(plat::entry::ScaledDpi(*parsed.scale, *backend));
+    if (parsed.scale || parsed.fullScreen) {
+        std::string clamped;
+        const plat::entry::Scale scale = parsed.scale.value_or(plat::entry::Scale {true, 1.0});
+        plat::gfx::SetScreenDpi(plat::entry::ScaledDpi(scale, *backend, parsed.fullScreen, &clamped));
+        if (!clamped.empty())
+            std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, clamped.c_str());
+    }
+    plat::window::SetFullScreen(parsed.fullScreen);
     std::unique_ptr<plat::a11y::DesktopAccessibility> accessibility = plat::a11y::DesktopAccessibility::Start();
     // The user's last game is kept in the state folder; with nowhere to keep it (no HOME), none is.
     const std::optional<std::string> lastGame = plat::UserStateFile("last-game");

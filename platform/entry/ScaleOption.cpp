@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/graphics/Font.h"
 #include "platform/window/WindowSystem.h"
@@ -64,6 +65,15 @@ ScaleParse ParseScaleOption(std::span<const std::string_view> args)
             result.continueGame = true;
             continue;
         }
+        if (arg == "--fullscreen") {
+            if (result.fullScreen) {
+                result.scale.reset();
+                result.error = "--fullscreen given twice";
+                return result;
+            }
+            result.fullScreen = true;
+            continue;
+        }
         std::optional<std::string_view> value;
         if (arg.starts_with("--scale=")) {
             value = arg.substr(8);
@@ -97,13 +107,24 @@ ScaleParse ParseScaleOption(std::span<const std::string_view> args)
     return result;
 }
 
-int ScaledDpi(const Scale& scale, display::DisplayBackend& backend)
+int ScaledDpi(const Scale& scale, display::DisplayBackend& backend, bool fullScreen, std::string* clamped)
 {
     const int desktop = backend.Dpi();
-    if (!scale.fit)
-        return RoundedDpi(desktop * scale.factor);
-    return window::LargestFittingDpi(
-        backend.WorkArea(), backend.FrameExtents(), RoundedDpi(desktop * MIN_SCALE), RoundedDpi(desktop * MAX_SCALE));
+    const RECT area = fullScreen ? backend.ScreenArea(0) : backend.WorkArea();
+    const RECT frame = fullScreen ? RECT {0, 0, 0, 0} : backend.FrameExtents();
+    const int smallest = RoundedDpi(desktop * MIN_SCALE);
+    if (scale.fit)
+        return window::LargestFittingDpi(area, frame, smallest, RoundedDpi(desktop * MAX_SCALE));
+    const int wanted = RoundedDpi(desktop * scale.factor);
+    const int fitting = window::LargestFittingDpi(area, frame, std::min(smallest, wanted), wanted);
+    if (fitting < wanted && clamped) {
+        char line[160];
+        std::snprintf(line, sizeof line, "--scale %g does not fit the %ld x %ld %s: %.2f instead", scale.factor,
+            static_cast<long>(area.right - area.left), static_cast<long>(area.bottom - area.top),
+            fullScreen ? "screen" : "screen's work area", static_cast<double>(fitting) / desktop);
+        *clamped = line;
+    }
+    return fitting;
 }
 
 }  // namespace plat::entry

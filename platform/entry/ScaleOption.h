@@ -13,7 +13,7 @@
 
 namespace plat::entry {
 
-inline constexpr std::string_view SCALE_USAGE = "usage: bingo [--scale FACTOR|fit] [--continue]";
+inline constexpr std::string_view SCALE_USAGE = "usage: bingo [--scale FACTOR|fit] [--fullscreen] [--continue]";
 // The factors --scale takes, and the range --scale fit chooses from.
 inline constexpr double MIN_SCALE = 0.5;
 inline constexpr double MAX_SCALE = 8.0;
@@ -28,6 +28,7 @@ struct ScaleParse {
     bool continueGame = false;  // --continue
     bool help = false;  // --help: print the help (DesktopHelp.h), exit 0
     bool version = false;  // --version: print the name and version, exit 0
+    bool fullScreen = false;  // --fullscreen: the windows cover the screen, at fit unless --scale says
     std::string error;  // one line saying what was wrong; empty when nothing was
 };
 
@@ -39,7 +40,11 @@ ScaleParse ParseScaleOption(std::span<const std::string_view> args);
 
 // The DPI to draw at on that backend: its desktop DPI times the factor, rounded; for fit, the
 // largest DPI within MIN_SCALE to MAX_SCALE times the desktop's at which every dialog of the
-// program fits the backend's work area with its frame (the smallest when none does).
-int ScaledDpi(const Scale& scale, display::DisplayBackend& backend);
+// program fits the backend's work area with its frame (the smallest when none does). In full
+// screen the dialogs fit the whole screen, with no frame. A factor that would put part of a
+// dialog off the screen is clamped to the largest that fits, and *clamped (when given) says so
+// in one line.
+int ScaledDpi(
+    const Scale& scale, display::DisplayBackend& backend, bool fullScreen = false, std::string* clamped = nullptr);
 
 }  // namespace plat::entry

@@ -10,6 +10,21 @@ CWinApp*& TheApp()
     return app;
 }
 
+// A modal dialog's loop offers every message here first: the window it is for, and each of
+// its parents up to its dialog, see it in PreTranslateMessage.
+LRESULT MsgFilterHook(int code, WPARAM, LPARAM lParam)
+{
+    MSG* pMsg = reinterpret_cast<MSG*>(lParam);
+    if (code != MSGF_DIALOGBOX || pMsg == nullptr || pMsg->hwnd == nullptr) {
+        return 0;
+    }
+    HWND hWndStop = pMsg->hwnd;
+    while (::GetParent(hWndStop) != nullptr && (::GetWindowLong(hWndStop, GWL_STYLE) & WS_CHILD) != 0) {
+        hWndStop = ::GetParent(hWndStop);
+    }
+    return CWnd::WalkPreTranslateTree(hWndStop, pMsg);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
@@ -90,6 +105,7 @@ int AfxWinMain(LPCSTR lpCmdLine, LPCSTR lpszProfileName)
     if (app->m_hInstance == nullptr) {
         app->m_hInstance = ::GetModuleHandle(nullptr);
     }
+    HHOOK hHook = ::SetWindowsHookEx(WH_MSGFILTER, &MsgFilterHook, nullptr, 0);
     int exitCode = 0;
     if (!app->InitInstance()) {
         // A dialog-based program's main window lived on InitInstance's stack: it is gone now.
@@ -98,6 +114,7 @@ int AfxWinMain(LPCSTR lpCmdLine, LPCSTR lpszProfileName)
     } else {
         exitCode = app->Run();
     }
+    ::UnhookWindowsHookEx(hHook);
     plat::fw::DeleteTempObjects();
     return exitCode;
 }

@@ -164,6 +164,26 @@ LRESULT CWnd::Default()
     return DefWindowProc(current->message, current->wParam, current->lParam);
 }
 
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
+BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
+{
+    for (HWND hWnd = pMsg->hwnd; hWnd != nullptr; hWnd = ::GetParent(hWnd)) {
+        CWnd* pWnd = FromHandlePermanent(hWnd);
+        if (pWnd != nullptr && pWnd->PreTranslateMessage(pMsg)) {
+            return TRUE;
+        }
+        // A handler may have destroyed the window; its parent is then out of reach.
+        if (hWnd == hWndStop || !::IsWindow(hWnd)) {
+            break;
+        }
+    }
+    return FALSE;
+}
+
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return ::SendMessage(m_hWnd, message, wParam, lParam);

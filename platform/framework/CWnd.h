@@ -79,6 +79,12 @@ public:
     // The framework's window procedure for subclassed windows.
     static LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // A message a modal dialog's loop took, before the dialog's keys and its target see it:
+    // TRUE when handled here. The framework offers it to the target and then each parent up
+    // to the dialog (WalkPreTranslateTree).
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
+
 protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);

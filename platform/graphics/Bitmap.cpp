@@ -22,22 +22,27 @@ Surface* SurfaceOf(HBITMAP bitmap)
     return b ? &b->GetSurface() : nullptr;
 }
 
+int BitmapScaleFactor()
+{
+    return std::max(1, (ScreenDpi() + kBaseDpi / 2) / kBaseDpi);
+}
+
 Surface AtScreenDpi(Surface surface)
 {
-    const int width = std::max(1, ScaleToDpi(surface.Width()));
-    const int height = std::max(1, ScaleToDpi(surface.Height()));
-    if (surface.IsEmpty() || (width == surface.Width() && height == surface.Height())
-        || !BitmapSizeIsSane(width, height))
+    const int factor = BitmapScaleFactor();
+    if (surface.IsEmpty() || factor == 1)
         return surface;
-    Surface scaled(width, height, surface.HasAlpha());
+    const long long width = static_cast<long long>(surface.Width()) * factor;
+    const long long height = static_cast<long long>(surface.Height()) * factor;
+    if (!BitmapSizeIsSane(width, height))
+        return surface;
+    Surface scaled(static_cast<int>(width), static_cast<int>(height), surface.HasAlpha());
     std::uint32_t* out = scaled.Pixels();
-    for (int y = 0; y < height; ++y) {
-        const int sy = static_cast<int>(static_cast<long long>(y) * surface.Height() / height);
-        for (int x = 0; x < width; ++x) {
-            const int sx = static_cast<int>(static_cast<long long>(x) * surface.Width() / width);
-            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]
-                = surface.Pixel(sx, sy);
-        }
+    for (int y = 0; y < scaled.Height(); ++y) {
+        const int sy = y / factor;
+        for (int x = 0; x < scaled.Width(); ++x)
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(scaled.Width()) + static_cast<std::size_t>(x)]
+                = surface.Pixel(x / factor, sy);
     }
     return scaled;
 }

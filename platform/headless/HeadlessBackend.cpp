@@ -208,6 +208,33 @@ void HeadlessBackend::SetShape(WindowId window, std::optional<std::span<const RE
         it->second.shape.reset();
 }
 
+void HeadlessBackend::SetFullScreen(WindowId window, bool on)
+{
+    auto it = m_windows.find(window);
+    if (it == m_windows.end() || it->second.windowed.has_value() == on)
+        return;
+    HeadlessWindow& w = it->second;
+    RECT place {};
+    if (on) {
+        w.windowed = RECT {w.position.x, w.position.y, w.position.x + w.desc.width, w.position.y + w.desc.height};
+        place = ScreenArea(window);
+    } else {
+        place = *w.windowed;
+        w.windowed.reset();
+    }
+    w.position = {place.left, place.top};
+    w.desc.width = std::max<int>(0, place.right - place.left);
+    w.desc.height = std::max<int>(0, place.bottom - place.top);
+    // What was presented is gone with the old size; the window system presents it whole.
+    w.pixels.assign(static_cast<std::size_t>(w.desc.width) * w.desc.height, 0);
+}
+
+void HeadlessBackend::SetFramed(WindowId window, bool framed)
+{
+    if (auto it = m_windows.find(window); it != m_windows.end())
+        it->second.desc.hasCaption = framed;
+}
+
 void HeadlessBackend::MoveWindow(WindowId window, int x, int y)
 {
     if (auto it = m_windows.find(window); it != m_windows.end())

@@ -36,6 +36,8 @@ struct HeadlessWindow {
     int presents = 0;  // Present calls so far
     int moves = 0;  // BeginMove calls so far
     POINT lastMovePoint {};
+    // While full screen: its place and size in a window (desc then has the screen's size).
+    std::optional<RECT> windowed;
 };
 
 class HeadlessBackend final : public display::DisplayBackend {
@@ -102,12 +104,17 @@ public:
         m_workArea = workArea;
         m_frameExtents = frameExtents;
     }
+    // The whole screen, panels included; the work area until set.
+    void SetScreenArea(RECT screen) { m_screenArea = screen; }
 
     // --- DisplayBackend.
     std::string_view Name() const override { return "headless"; }
     int Dpi() const override { return m_dpi; }
     RECT WorkArea() override { return m_workArea; }
     RECT FrameExtents() override { return m_frameExtents; }
+    RECT ScreenArea(WindowId) override { return m_screenArea.value_or(m_workArea); }
+    void SetFullScreen(WindowId window, bool on) override;
+    void SetFramed(WindowId window, bool framed) override;
     WindowId CreateWindow(const display::WindowDesc& desc) override;
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
@@ -146,6 +153,7 @@ private:
     int m_dpi = 96;
     RECT m_workArea {0, 0, 1920, 1080};
     RECT m_frameExtents {0, 0, 0, 0};
+    std::optional<RECT> m_screenArea;
     std::map<WindowId, HeadlessWindow> m_windows;
     WindowId m_nextId = 1;
     WindowId m_focused = 0;

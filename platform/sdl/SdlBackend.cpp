@@ -101,6 +101,28 @@ public:
         return *m_frame;
     }
 
+    RECT ScreenArea(WindowId id) override
+    {
+        SdlWindow* window = Find(id);
+        const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window->Native())) : 0;
+        SDL_Rect area {};
+        if (SDL_GetDisplayBounds(display, &area) != 0)
+            return WorkArea();
+        return RECT {area.x, area.y, area.x + area.w, area.y + area.h};
+    }
+
+    void SetFullScreen(WindowId id, bool on) override
+    {
+        if (SdlWindow* window = Find(id))
+            window->SetFullScreen(on, ScreenArea(id));
+    }
+
+    void SetFramed(WindowId id, bool framed) override
+    {
+        if (SdlWindow* window = Find(id))
+            SDL_SetWindowBordered(window->Native(), framed ? SDL_TRUE : SDL_FALSE);
+    }
+
     WindowId CreateWindow(const WindowDesc& desc) override
     {
         SdlWindow* owner = Find(desc.owner);
@@ -133,6 +155,8 @@ public:
                 SDL_PumpEvents();
         }
         m_windows.erase(it);
+        if (SdlWindow* ownerWindow = Find(owner))
+            AwaitExposeFor(*ownerWindow);
         if (wasActive)
             m_active = 0;
         if (m_swallowLeftUp == id)
@@ -293,6 +317,16 @@ private:
         InputSink* m_previous;
     };
 
+    // A popup that goes uncovers its owner, and the X server asks for what it uncovered with an
+    // Expose, which repaints the whole window. Once the server has handled the destruction,
+    // whether one is on its way is known: then the owner's presents until it arrives need not
+    // put what that repaint puts again.
+    void AwaitExposeFor(SdlWindow& window)
+    {
+        if (window.ExposeQueued())
+            window.AwaitExpose();
+    }
+
     // A popup stays above its owner whatever raised the owner, with or without a window
     // manager to keep transients on top.
     void RaiseOwnedAbove(WindowId owner)
@@ -335,6 +369,8 @@ private:
                     window->FramebufferLost();
                 [[fallthrough]];
             case SDL_WINDOWEVENT_EXPOSED:
+                if (window && window->ExposeArrived() && !window->NeedsWholePresent())
+                    return false;
                 if (window && window->NeedsWholePresent()) {
                     if (m_sink)
                         m_sink->OnInput(InputEvent {.kind = InputKind::Exposed, .window = window->Id()});

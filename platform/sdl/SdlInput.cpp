@@ -76,6 +76,18 @@ UINT VirtualKeyFromSdl(SDL_Keycode key)
         return VK_RIGHT;
     case SDLK_DOWN:
         return VK_DOWN;
+    // A presenter remote's keys: next, previous, start/stop, blank.
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_F5:
+        return VK_F5;
+    case SDLK_PERIOD:
+    case SDLK_KP_PERIOD:
+        return VK_OEM_PERIOD;
+    case SDLK_F11:
+        return VK_F11;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
         return VK_SHIFT;

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include "platform/sdl/X11Desktop.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -100,10 +102,13 @@ void SdlWindow::Show(bool visible)
         return;
     m_visible = visible;
     if (visible) {
+        // SDL returns once the window is mapped, so the repaint shows it with its content at
+        // once; the mapping's Expose, handled later, would put every pixel a second time.
         SDL_ShowWindow(m_window.get());
         if (m_wayland)
             m_wayland->Map(m_ownerNative);
         Repaint();
+        m_staleExpose = ExposeQueued();
     } else {
         SDL_HideWindow(m_window.get());
         if (m_wayland)
@@ -154,7 +159,7 @@ bool SdlWindow::PresentShared(display::PixelView surface, std::span<const RECT> 
         if (!m_shared)
             return false;
     }
-    if (m_visible)
+    if (m_visible && !m_exposeDue)
         m_shared->Put(ClipAll(dirty, std::min(m_width, surface.width), std::min(m_height, surface.height)));
     return true;
 }
@@ -202,13 +207,28 @@ SdlWindow::Presented SdlWindow::Present(display::PixelView surface, std::span<co
             SDL_BlitSurface(source.get(), &c, screen, &to);
         }
     }
-    if (m_visible)
+    if (m_visible && !m_exposeDue)
         PushToScreen(*screen, dirty);
     return Presented::Copied;
 }
 
+bool SdlWindow::ExposeQueued()
+{
+    if (!x11::Sync(m_window.get()))
+        return false;
+    SDL_PumpEvents();
+    std::vector<SDL_Event> events(64);
+    const int n = SDL_PeepEvents(
+        events.data(), static_cast<int>(events.size()), SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; ++i)
+        if (events[i].window.windowID == m_id && events[i].window.event == SDL_WINDOWEVENT_EXPOSED)
+            return true;
+    return false;
+}
+
 void SdlWindow::Repaint()
 {
+    m_exposeDue = false;
     // The compositor keeps the buffer it was given and repaints from it by itself.
     if (!m_visible || m_wayland)
         return;

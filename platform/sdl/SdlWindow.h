@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/display/DisplayBackend.h"
@@ -48,6 +50,8 @@ public:
     void SetIcon(display::PixelView argb);
     POINT Position() const;
     void Move(int x, int y);
+    // Covers the screen (FullScreen.cpp), or gives the window back its place and size.
+    void SetFullScreen(bool on, const RECT& screen);
 
     enum class Presented {
         Shared,  // from the shared segment
@@ -64,6 +68,20 @@ public:
     // was presented is gone until the whole window is presented again.
     void FramebufferLost() { m_framebufferLost = true; }
     bool NeedsWholePresent() const { return m_framebufferLost && !m_shared; }
+    // The desktop will ask for the whole window (an Expose is on its way, for the area a popup
+    // covered): until it does, presents keep their pixels without putting them, so that each
+    // pixel reaches the screen once, with that repaint.
+    void AwaitExpose() { m_exposeDue = m_visible; }
+    // An Expose arrived; true when it asks for what was put since it was sent (the window's
+    // showing put it whole), which is not put again.
+    bool ExposeArrived()
+    {
+        m_exposeDue = false;
+        return std::exchange(m_staleExpose, false);
+    }
+    // Once the X server has handled every request so far: whether an Expose for the window
+    // waits in SDL's queue. False off X11.
+    bool ExposeQueued();
 
     // Only Create makes windows; the key keeps the constructor to it while make_unique can reach it.
     class Key {
@@ -95,6 +113,8 @@ private:
     int m_height = 0;
     bool m_visible = false;
     bool m_framebufferLost = false;
+    bool m_exposeDue = false;
+    bool m_staleExpose = false;
     bool m_trySharing = false;  // the X server may take shared pixels: not refused yet
     bool m_hasFramebuffer = false;  // SDL's framebuffer was made
     // The shared segment last presented, attached to the X server; null while the window's
@@ -105,6 +125,8 @@ private:
     SDL_Window* m_ownerNative = nullptr;  // the popup's owner, for the compositor as it maps
     int m_scale = 1;
     std::vector<SDL_Rect> m_clipped;  // ClipAll's, kept: no allocation per present
+    // While full screen: the client area's place and size in a window.
+    std::optional<RECT> m_windowed;
 };
 
 }  // namespace plat::sdl

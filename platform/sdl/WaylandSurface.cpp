@@ -90,9 +90,25 @@ std::unique_ptr<Surface> Surface::Create(SDL_Window* window, Desktop& desktop, i
     return std::unique_ptr<Surface>(new Surface(window, desktop, width, height, std::max(1, scale)));
 }
 
+void Surface::Resize(int width, int height)
+{
+    if (width == m_width && height == m_height)
+        return;
+    m_width = width;
+    m_height = height;
+    m_current = nullptr;
+}
+
 Surface::Buffer* Surface::FreeBuffer()
 {
     m_desktop.DispatchPending();
+    // Buffers of another size (the window was resized) are never used again.
+    const int wantedWidth = (m_width + m_scale - 1) / m_scale * m_scale;
+    const std::size_t wantedBytes
+        = static_cast<std::size_t>(wantedWidth) * ((m_height + m_scale - 1) / m_scale * m_scale) * 4;
+    std::erase_if(m_buffers, [&](const std::unique_ptr<Buffer>& b) {
+        return !b->held && (b->stride != wantedWidth || b->bytes != wantedBytes);
+    });
     for (int attempt = 0; attempt < 2; ++attempt) {
         for (auto& b : m_buffers)
             if (!b->held && b.get() != m_current)

@@ -41,6 +41,9 @@ public:
     void Map(SDL_Window* owner);
     // SDL took the buffer off the surface as it hid the window.
     void Unmapped() { m_mapped = false; }
+    // The window's pixels are width x height from now on (full screen and back): buffers of
+    // the old size go once the compositor lets go of them, and the next present is whole.
+    void Resize(int width, int height);
 
     struct Buffer;
 

@@ -267,6 +267,21 @@ bool QueryPointer(SDL_Window* window, int* rootX, int* rootY, bool* leftHeld)
     return true;
 }
 
+bool Sync(SDL_Window* window)
+{
+    const auto n = NativeOf(window);
+    if (!n)
+        return false;
+    XSync(n->display, False);
+    return true;
+}
+
+bool WithoutWindowManager(SDL_Window* window)
+{
+    const auto n = NativeOf(window);
+    return n && SupportingWmWindow(n->display) == 0;
+}
+
 bool DesktopOffersMove(SDL_Window* window)
 {
     const auto n = NativeOf(window);

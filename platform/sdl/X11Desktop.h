@@ -73,6 +73,14 @@ bool SetShape(SDL_Window* window, std::optional<std::span<const ShapeRect>> rect
 // (SDL's global mouse state may be a cached one that the server's synthetic input never updates).
 bool QueryPointer(SDL_Window* window, int* rootX, int* rootY, bool* leftHeld);
 
+// Waits until the X server has handled every request sent so far on the window's connection,
+// so that the events they caused are there to read; false off X11.
+bool Sync(SDL_Window* window);
+
+// True when the window is on X11 and no window manager runs there: nothing would act on a
+// request for full screen, and the program places and sizes its windows itself.
+bool WithoutWindowManager(SDL_Window* window);
+
 // True when a window manager runs that offers _NET_WM_MOVERESIZE.
 bool DesktopOffersMove(SDL_Window* window);
 // Hands the pointer to the window manager, which moves the window until the left button is

@@ -76,6 +76,8 @@ HWND BuildDialog(HINSTANCE module, const DialogTemplate& t, UINT templateId, HWN
         rect.right += origin.x;
         rect.top += origin.y;
         rect.bottom += origin.y;
+        // Below a framed owner near the bottom of the screen it would run off it.
+        rect = KeptOnScreen(rect, (t.style & WS_CAPTION) == WS_CAPTION);
     }
     CreateParams p;
     p.exStyle = t.exStyle;
@@ -109,6 +111,7 @@ HWND BuildDialog(HINSTANCE module, const DialogTemplate& t, UINT templateId, HWN
             && !d->dialog->defId)
             d->dialog->defId = item.id;
     }
+    FitNewDialogToScreen(dialog);
     WindowPtr d = Find(dialog);
     if (!d)
         return nullptr;
@@ -160,6 +163,8 @@ INT_PTR RunModal(HINSTANCE module, const DialogTemplate* t, UINT templateId, HWN
             quitCode = static_cast<int>(msg.wParam);
             break;
         }
+        if (CallMsgFilter(&msg, MSGF_DIALOGBOX))
+            continue;
         if (!IsDialogMessage(dialog, &msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);

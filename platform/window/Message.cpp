@@ -186,6 +186,8 @@ LRESULT DispatchMessage(const MSG* msg)
     WindowPtr w = Find(msg->hwnd);
     if (!w)
         return 0;
+    if (TakeFullScreenKey(*msg))
+        return 0;
     if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN) {
         // A press brings its window to the front, as on the desktop (or, for the owner of a
         // modal popup, the popup).

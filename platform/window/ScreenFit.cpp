@@ -2,10 +2,12 @@
 // screen across a room: every dialog template is laid out as BuildDialog lays it out (its
 // font's base units at that DPI), so what is measured here is what will open.
 
+#include <algorithm>
+
 #include "platform/api/DialogTemplate.h"
 #include "platform/api/Resource.h"
 #include "platform/graphics/Font.h"
-#include "platform/window/WindowSystem.h"
+#include "platform/window/Window.h"
 
 namespace plat::window {
 
@@ -54,6 +56,27 @@ int LargestFittingDpi(RECT workArea, RECT frame, int minDpi, int maxDpi)
         if (FitsAt(templates, dpi, workArea, frame))
             return dpi;
     return minDpi;
+}
+
+RECT KeptOnScreen(RECT client, bool framed)
+{
+    display::DisplayBackend* backend = State().backend;
+    if (!backend)
+        return client;
+    const RECT work = backend->WorkArea();
+    const RECT frame = framed ? backend->FrameExtents() : RECT {0, 0, 0, 0};
+    // A window manager puts the frame's corner, not the client area's, where a new window is
+    // asked for (as X11's do; a classic dialog's frame goes at its owner's client corner too),
+    // so the whole frame lies below and right of that corner. Up and left by what would lie
+    // beyond the right and bottom edges, but never past the left and top ones: a dialog larger
+    // than the screen keeps its title bar on it.
+    const LONG width = client.right - client.left + frame.left + frame.right;
+    const LONG height = client.bottom - client.top + frame.top + frame.bottom;
+    const LONG x = std::max<LONG>(work.left, std::min<LONG>(client.left, work.right - width));
+    const LONG y = std::max<LONG>(work.top, std::min<LONG>(client.top, work.bottom - height));
+    const LONG moveX = std::min<LONG>(0, x - client.left);
+    const LONG moveY = std::min<LONG>(0, y - client.top);
+    return RECT {client.left + moveX, client.top + moveY, client.right + moveX, client.bottom + moveY};
 }
 
 }  // namespace plat::window

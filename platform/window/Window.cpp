@@ -98,7 +98,7 @@ display::WindowDesc BackendDescOf(const Window& w)
     desc.captionUtf8 = Cp932ToUtf8(w.text);
     if (WindowPtr owner = Find(w.owner); owner && owner->top && owner->top->backend == w.top->backend)
         desc.owner = owner->top->backendId;
-    desc.hasCaption = (w.style & WS_CAPTION) == WS_CAPTION;
+    desc.hasCaption = (w.style & WS_CAPTION) == WS_CAPTION && !CoversOwnerContent(w);
     desc.minimizeBox = (w.style & WS_MINIMIZEBOX) != 0;
     desc.maximizeBox = (w.style & WS_MAXIMIZEBOX) != 0;
     return desc;

@@ -80,6 +80,13 @@ struct TopLevelData {
     HICON iconBig = nullptr;
     HICON iconSmall = nullptr;
     std::uint64_t activationOrder = 0;
+    // While full screen (FullScreen.cpp): the client area it has in a window, and how far its
+    // children were moved to sit centred on the screen.
+    struct Windowed {
+        RECT rect {};
+        POINT offset {};
+    };
+    std::optional<Windowed> windowed;
 };
 
 struct Window {
@@ -264,6 +271,18 @@ void TraceControl(const Window& control, TraceKind kind, std::string_view text =
 
 // Accessibility (Access.cpp).
 void NotifyAccess(AccessChange change, HWND window = nullptr);
+
+// Full screen (FullScreen.cpp): a dialog made while it is on covers the screen too, its content
+// over its owner's; F11 switches it (true when msg was that key, which nothing else then sees).
+void FitNewDialogToScreen(HWND dialog);
+// A popup of a full-screen window lies over its owner's content without a frame.
+bool CoversOwnerContent(const Window& window);
+bool TakeFullScreenKey(const MSG& msg);
+
+// A popup's client area (screen pixels) moved up and left just enough that it and its frame
+// (when framed) lie on the backend's work area, wherever the desktop puts the frame
+// (ScreenFit.cpp).
+RECT KeptOnScreen(RECT client, bool framed);
 
 // Dialogs (Dialog.cpp).
 WindowPtr FindDialog(HWND handle);  // the window if it is a dialog

@@ -54,6 +54,12 @@ void ForceThemedControls(std::optional<bool> themed);
 // (left, top, right, bottom) added round those with a caption; minDpi when none fits.
 int LargestFittingDpi(RECT workArea, RECT frame, int minDpi, int maxDpi);
 
+// Full screen, for a projector: every top-level window, and each made while it lasts, covers
+// the whole screen with no frame, its content centred and its background filling the margins;
+// off gives each window back its place and size. F11 switches it, as a user would.
+void SetFullScreen(bool on);
+bool FullScreen();
+
 // Live counts for leak checks: windows, queued messages.
 std::size_t WindowCount();
 std::size_t QueuedMessageCount();

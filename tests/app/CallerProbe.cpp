@@ -3,6 +3,7 @@
 // desktop test of the first frame and the start-up benchmarks run it.
 //
 //   caller_probe [--first-frame PNG] [--exit-on-present] [--play DRAWS] [--time-scale N] [--linger MS]
+//                [--fullscreen]
 //
 // Prints, each on a line of its own:
 //   present NS cpu-us US
@@ -17,11 +18,17 @@
 //                     presents, and the times the thread woke inside each Sleep
 //   rss-game KB hwm KB
 //                     with --play: the resident set and its peak once the draws are done
+//   moments start-us A,... close-us B,...
+//                     with --play: for each draw past the 51st (no roulette), the wall time
+//                     from the click on START to the program's next wait with the popup
+//                     presented, and from the click on the popup to its next wait with the
+//                     caller window presented again
 // --first-frame PNG: writes what the X server shows in the window right after it is first
 //   shown (before any later present can change it) and ends.
 // --play DRAWS: clicks START and then the popup, DRAWS times, then closes the window.
 // --time-scale N: every Sleep lasts 1/N of what the program asks (whole games in seconds).
 // --linger MS: stays that long after saying the game's figures, for a look at its memory.
+// --fullscreen: full screen at the largest scale that fits the screen, as bingo --fullscreen.
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -36,6 +43,7 @@
 
 #include "platform/a11y/DesktopAccessibility.h"
 #include "platform/framework/CWinApp.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Png.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/window/WindowSystem.h"
@@ -98,6 +106,7 @@ struct Options {
     int draws = 0;
     unsigned timeScale = 1;
     int lingerMs = 0;
+    bool fullScreen = false;
 };
 
 class ProbeBackend final : public bingo::test::ForwardingBackend {
@@ -148,6 +157,12 @@ public:
     bool WaitForInput(InputSink& sink) override
     {
         m_inRoulette = false;
+        if (m_clickedAt) {
+            const long long us = (Nanoseconds(CLOCK_MONOTONIC) - m_clickedAt) / 1000;
+            if (m_played > kRouletteDraws)
+                (m_windows.size() > 1 ? m_startUs : m_closeUs).push_back(us);
+            m_clickedAt = 0;
+        }
         if (m_options.draws <= 0)
             return ForwardingBackend::WaitForInput(sink);
         Play(sink);
@@ -211,14 +226,17 @@ private:
     void Play(InputSink& sink)
     {
         if (m_windows.size() > 1) {
-            Click(sink, m_windows.back(), kPopup);
+            m_clickedAt = Nanoseconds(CLOCK_MONOTONIC);
+            Click(sink, m_windows.back(), PopupPoint());
             return;
         }
         if (m_played < m_options.draws) {
             ++m_played;
-            Click(sink, m_main, kStart);
+            m_clickedAt = Nanoseconds(CLOCK_MONOTONIC);
+            Click(sink, m_main, StartPoint());
             return;
         }
+        std::printf("moments start-us %s close-us %s\n", Joined(m_startUs).c_str(), Joined(m_closeUs).c_str());
         std::printf("frames %zu cpu-us %s sleep-cpu-us %s present-cpu-us %s wakeups %s\n", m_frameCpuUs.size(),
             Joined(m_frameCpuUs).c_str(), Joined(m_sleepCpuUs).c_str(), Joined(m_presentCpuUs).c_str(),
             Joined(m_wakeups).c_str());
@@ -230,7 +248,24 @@ private:
         sink.OnInput(InputEvent {.kind = InputKind::Close, .window = m_main});
     }
 
+    // START and the popup in the windows' client pixels: the 96 DPI points, or the control's
+    // centre as the window system has it at any scale.
+    POINT StartPoint() const
+    {
+        HWND main = plat::window::WindowFromBackend(m_main);
+        return main ? plat::window::ControlCentre(main, 1077).value_or(kStart) : kStart;
+    }
+    POINT PopupPoint() const
+    {
+        HWND popup = plat::window::WindowFromBackend(m_windows.back());
+        return popup ? plat::window::ControlCentre(popup, 1083).value_or(kPopup) : kPopup;
+    }
+
+    static constexpr int kRouletteDraws = 51;
     Options m_options;
+    long long m_clickedAt = 0;
+    std::vector<long long> m_startUs;
+    std::vector<long long> m_closeUs;
     WindowId m_main = 0;
     int m_mainWidth = 0;
     int m_mainHeight = 0;
@@ -263,6 +298,8 @@ int main(int argc, char** argv)
             options.draws = std::atoi(argv[++i]);
         else if (arg == "--linger" && i + 1 < argc)
             options.lingerMs = std::atoi(argv[++i]);
+        else if (arg == "--fullscreen")
+            options.fullScreen = true;
         else if (arg == "--time-scale" && i + 1 < argc)
             options.timeScale = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
         else {
@@ -278,6 +315,10 @@ int main(int argc, char** argv)
     }
     ProbeBackend backend(std::move(sdl), options);
     plat::window::InstallBackend(&backend);
+    if (options.fullScreen) {
+        plat::gfx::SetScreenDpi(plat::window::LargestFittingDpi(backend.ScreenArea(0), RECT {}, 48, 768));
+        plat::window::SetFullScreen(true);
+    }
     // As the desktop program starts: with its windows on the accessibility bus when there is one.
     std::unique_ptr<plat::a11y::DesktopAccessibility> accessibility = plat::a11y::DesktopAccessibility::Start();
     const int result = AfxWinMain();

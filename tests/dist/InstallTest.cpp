@@ -82,13 +82,13 @@ TEST_F(Installed, MenuEntryStartsTheInstalledProgramUnderItsDesktopName)
     EXPECT_EQ(EntryValue(entry, "Categories"), "Game;");
     for (const char* key : {"Name", "Name[ja]", "Comment", "Comment[ja]"})
         EXPECT_NE(EntryValue(entry, key), "") << key;
-    // The menu's other ways in: the window as large as the screen takes, for a projector, and
+    // The menu's other ways in: full screen, for a projector, and
     // the last game taken up again.
     EXPECT_EQ(EntryValue(entry, "Actions"), "fit-screen;continue;");
     const struct {
         const char* group;
         const char* options;
-    } actions[] = {{"fit-screen", " --scale fit"}, {"continue", " --continue"}};
+    } actions[] = {{"fit-screen", " --fullscreen"}, {"continue", " --continue"}};
     for (const auto& a : actions) {
         const auto action = entry.find("\n[Desktop Action " + std::string(a.group) + "]\n");
         ASSERT_NE(action, std::string::npos) << a.group;

@@ -1,6 +1,7 @@
-// The whole program at the desktop DPIs a party's screens have (96, 120, 144, 192): the layout
-// the templates give at each DPI's base units, text sized by DPI / 96, title messages on one
-// line, and the same game in the trace.
+// The whole program at the desktop DPIs a party's screens have (96, 120, 144, 168, 192, and
+// 224, what --scale fit takes on a 1920 x 1080 projector): the layout the templates give at
+// each DPI's base units, text sized by DPI / 96, title messages and the remaining count whole
+// on one line, even stripes, and the same game in the trace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,6 +84,16 @@ struct DpiGame {
     int popupInk = 0;  // the height of the first drawn number on its popup
     TitleShot gameOver;  // after the 75th draw
     TitleShot question;  // after 質問, in the finished game
+    // The background's rows down the left and right edges of the caller at opening: each run
+    // of one colour, top first, as (white, height).
+    std::vector<std::pair<bool, int>> leftStripes, rightStripes;
+    // The remaining label at 75, 9 and 0 left: the ink and the box inside its sunken edge.
+    struct Remaining {
+        Ink ink;
+        RECT inner {};
+        int tenths = 0;
+    };
+    std::vector<Remaining> remaining;
 };
 
 class DpiRecorder : public plat::window::TraceObserver {
@@ -120,11 +131,31 @@ plat::display::PixelView Presented(HeadlessBackend& backend, HWND top)
     return backend.Presented(plat::window::BackendWindowOf(top));
 }
 
-// The last font the title label was given, from the trace so far.
-int TitleTenths(const std::vector<Event>& events)
+// The runs of one colour down column x, white or the light grey, top first; any other pixel
+// ends the list (nothing but background was expected there).
+std::vector<std::pair<bool, int>> StripeRuns(plat::display::PixelView view, int x)
+{
+    std::vector<std::pair<bool, int>> runs;
+    for (int y = 0; y < view.height; ++y) {
+        const std::uint32_t p = view.pixels[static_cast<std::size_t>(y) * view.stride + x] & 0xFFFFFF;
+        if (p != 0xFFFFFFu && p != 0xE7E7E7u) {
+            runs.emplace_back(false, -1);
+            break;
+        }
+        const bool white = p == 0xFFFFFFu;
+        if (runs.empty() || runs.back().first != white) {
+            runs.emplace_back(white, 0);
+        }
+        ++runs.back().second;
+    }
+    return runs;
+}
+
+// The last font a label of the caller was given, from the trace so far.
+int LabelTenths(const std::vector<Event>& events, int id)
 {
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
-        if (it->kind == TraceKind::Font && it->win == IDD_BINGO_DIALOG && it->id == IDC_TITLE) {
+        if (it->kind == TraceKind::Font && it->win == IDD_BINGO_DIALOG && it->id == id) {
             return it->tenths;
         }
     }
@@ -152,7 +183,16 @@ DpiGame PlayAt(int dpi)
         // Inside the sunken edge, whose grey line is dark enough to read as ink.
         label = RECT {label.left + 2, label.top + 2, label.right - 2, label.bottom - 2};
         shot.ink = InkIn(Presented(backend, top), label);
-        shot.tenths = TitleTenths(game.trace);
+        shot.tenths = LabelTenths(game.trace, IDC_TITLE);
+    };
+    auto remaining = [&] {
+        HWND top = plat::window::InputTopLevel();
+        RECT label = ControlRect(top, IDC_REMAINING);
+        DpiGame::Remaining shot;
+        shot.inner = RECT {label.left + 2, label.top + 2, label.right - 2, label.bottom - 2};
+        shot.ink = InkIn(Presented(backend, top), shot.inner);
+        shot.tenths = LabelTenths(game.trace, IDC_REMAINING);
+        game.remaining.push_back(shot);
     };
 
     steps.Then([&] {
@@ -164,6 +204,9 @@ DpiGame PlayAt(int dpi)
         }
         game.iconSize = ::GetSystemMetrics(SM_CXICON);
         game.bigNumberInk = InkIn(Presented(backend, top), game.controls[IDC_BIG_NUMBER]).Height();
+        game.leftStripes = StripeRuns(Presented(backend, top), 2);
+        game.rightStripes = StripeRuns(Presented(backend, top), game.client.cx - 3);
+        remaining();
         click(IDC_START);
         return true;
     });
@@ -176,7 +219,10 @@ DpiGame PlayAt(int dpi)
         return true;
     });
     for (int draw = 1; draw < 75; ++draw) {
-        steps.Then([&] {
+        steps.Then([&, draw] {
+            if (draw == 66) {
+                remaining();  // 残り 9枚
+            }
             click(IDC_START);
             return true;
         });
@@ -187,6 +233,7 @@ DpiGame PlayAt(int dpi)
     }
     steps.Then([&] {
         title(game.gameOver);
+        remaining();  // 残り 0枚
         click(IDC_QUESTION);
         return true;
     });
@@ -233,7 +280,9 @@ const DpiCase kCases[] = {
     {96, {6, 12}, {545, 444}},
     {120, {8, 15}, {726, 555}},
     {144, {9, 18}, {817, 666}},
+    {168, {11, 21}, {998, 777}},
     {192, {12, 24}, {1089, 888}},
+    {224, {14, 28}, {1271, 1036}},
 };
 
 int Round(double v)
@@ -248,13 +297,14 @@ RECT Pixels(const Units& u, SIZE base)
     return RECT {left, top, left + Round(u.cx * base.cx / 4.0), top + Round(u.cy * base.cy / 8.0)};
 }
 
-// The trace as a user's eyes would compare two screens: the size a title message takes
-// depends on the label's width in pixels, which each DPI's base units round a little
-// differently, so it is the one number left out.
-std::vector<Event> WithoutTitleSizes(std::vector<Event> trace)
+// The trace as a user's eyes would compare two screens: the size a title message or the
+// remaining count takes depends on the label's width in pixels, which each DPI's base units
+// round a little differently, so it is the one number left out.
+std::vector<Event> WithoutFittedSizes(std::vector<Event> trace)
 {
     for (Event& e : trace) {
-        if (e.kind == TraceKind::Font && e.win == IDD_BINGO_DIALOG && e.id == IDC_TITLE && e.text == FACE_DISPLAY) {
+        const bool title = e.id == IDC_TITLE && e.text == FACE_DISPLAY;
+        if (e.kind == TraceKind::Font && e.win == IDD_BINGO_DIALOG && (title || e.id == IDC_REMAINING)) {
             e.tenths = 0;
         }
     }
@@ -339,14 +389,58 @@ TEST(Dpi, TitleMessagesShowAllFiveCharactersOnOneLine)
 
 TEST(Dpi, TheGameIsTheSameAtEveryDpi)
 {
-    const std::vector<Event> base = WithoutTitleSizes(Games().at(96).trace);
+    const std::vector<Event> base = WithoutFittedSizes(Games().at(96).trace);
     ASSERT_GT(base.size(), 2000u);
     for (const DpiCase& c : kCases) {
         SCOPED_TRACE(c.dpi);
-        const std::vector<Event> trace = WithoutTitleSizes(Games().at(c.dpi).trace);
+        const std::vector<Event> trace = WithoutFittedSizes(Games().at(c.dpi).trace);
         ASSERT_EQ(trace.size(), base.size());
         const auto mismatch = std::mismatch(trace.begin(), trace.end(), base.begin());
         EXPECT_TRUE(mismatch.first == trace.end()) << "first difference at event " << (mismatch.first - trace.begin());
+    }
+}
+
+// Nearest-pixel scaling of the 48 x 24 tile by a fraction made white lines of 1 or 2 pixels
+// and grey bands of 2 to 5 at 120, 144, 168 DPI and at fit. Grown by a whole factor, every
+// white run down the background has one height and every grey band twice that, down both
+// edges, to the bottom (whose last run the client area may clip).
+TEST(Dpi, TheStripesAreEvenAtEveryDpi)
+{
+    for (const DpiCase& c : kCases) {
+        SCOPED_TRACE(c.dpi);
+        const DpiGame& game = Games().at(c.dpi);
+        const int factor = std::max(1, (c.dpi + 48) / 96);
+        for (const auto* runs : {&game.leftStripes, &game.rightStripes}) {
+            ASSERT_GT(runs->size(), 10u);
+            for (std::size_t i = 0; i + 1 < runs->size(); ++i) {
+                const auto& [white, height] = (*runs)[i];
+                EXPECT_EQ(height, white ? factor : 2 * factor) << "run " << i << (white ? " (white)" : " (grey)");
+            }
+            EXPECT_TRUE(runs->front().first);
+            EXPECT_GT(runs->back().second, 0) << "only background down the edge";
+        }
+    }
+}
+
+// "残り75枚" at 30 points was 157-162 pixels wide in a label of 142 at 96 DPI: 残 and 枚 lost
+// 7-10 pixels at every DPI. Drawn whole, the ink stops short of both sides of the label's
+// inside, on one line, at the largest size up to 30 points.
+TEST(Dpi, TheRemainingCountIsDrawnWhole)
+{
+    for (const DpiCase& c : kCases) {
+        SCOPED_TRACE(c.dpi);
+        const DpiGame& game = Games().at(c.dpi);
+        ASSERT_EQ(game.remaining.size(), 3u);
+        for (const DpiGame::Remaining& shot : game.remaining) {
+            SCOPED_TRACE(&shot - game.remaining.data());
+            const double em = shot.tenths * c.dpi / 720.0;
+            EXPECT_GT(shot.tenths, 220);
+            EXPECT_LE(shot.tenths, 300);
+            EXPECT_GT(shot.ink.box.left, shot.inner.left);
+            EXPECT_LT(shot.ink.box.right, shot.inner.right);
+            EXPECT_GT(shot.ink.Width(), 3.0 * em);
+            EXPECT_LE(shot.ink.Height(), em);
+        }
     }
 }
 

@@ -168,15 +168,17 @@ TEST_F(Game, AWholeGameFromAFixedTick)
         ASSERT_NE(big, d.end());
         EXPECT_EQ(big->text, NumberText(number));
 
-        // The remaining label, hidden and shown before it takes its text.
+        // The remaining label, in the size its text fits, hidden and shown before it takes
+        // its text.
         std::vector<Event> remaining;
         std::copy_if(popupDestroy, d.end(), std::back_inserter(remaining),
             [](const Event& e) { return e.id == IDC_REMAINING && e.win == kMain; });
-        ASSERT_EQ(remaining.size(), 3u);
-        EXPECT_TRUE(remaining[0].kind == TraceKind::Visible && !remaining[0].on);
-        EXPECT_TRUE(remaining[1].kind == TraceKind::Visible && remaining[1].on);
-        EXPECT_EQ(remaining[2].kind, TraceKind::Text);
-        EXPECT_EQ(remaining[2].text, RemainingText(75 - k - 1));
+        ASSERT_EQ(remaining.size(), 4u);
+        EXPECT_EQ(remaining[0].kind, TraceKind::Font);
+        EXPECT_TRUE(remaining[1].kind == TraceKind::Visible && !remaining[1].on);
+        EXPECT_TRUE(remaining[2].kind == TraceKind::Visible && remaining[2].on);
+        EXPECT_EQ(remaining[3].kind, TraceKind::Text);
+        EXPECT_EQ(remaining[3].text, RemainingText(75 - k - 1));
 
         const bool reenabled = std::any_of(popupDestroy, d.end(), IsOf(TraceKind::Enable, kMain, IDC_START, true));
         EXPECT_EQ(reenabled, k < 74);

@@ -41,7 +41,9 @@ TEST_F(Opening, TheWindowAsItOpens)
             const char* face;
             int tenths;
         };
-        const FontRow fonts[] = {{IDC_TITLE, FACE_ARIAL, 300}, {IDC_REMAINING, FACE_ARIAL, 300},
+        // "残り75枚" at 30 points was wider than its label, which cut 残 and 枚: it takes the
+        // largest size that fits.
+        const FontRow fonts[] = {{IDC_TITLE, FACE_ARIAL, 300}, {IDC_REMAINING, FACE_ARIAL, 270},
             {IDC_START, FACE_ARIAL, 300}, {IDC_BIG_NUMBER, FACE_DISPLAY, 850}};
         for (const FontRow& f : fonts) {
             HFONT hFont = reinterpret_cast<HFONT>(::SendMessage(::GetDlgItem(top, f.id), WM_GETFONT, 0, 0));

@@ -34,13 +34,20 @@ struct KeyName {
     UINT vk;
     bool shift;
 };
-constexpr std::array<KeyName, 5> KEY_NAMES {{
+constexpr std::array<KeyName, 11> KEY_NAMES {{
     {"Escape", VK_ESCAPE, false},
     {"Return", VK_RETURN, false},
     {"Space", VK_SPACE, false},
     {"Tab", VK_TAB, false},
     {"Shift+Tab", VK_TAB, true},
+    {"PageDown", VK_NEXT, false},
+    {"PageUp", VK_PRIOR, false},
+    {"F5", VK_F5, false},
+    {"F11", VK_F11, false},
+    {"Period", VK_OEM_PERIOD, false},
+    {"B", 'B', false},
 }};
+constexpr std::string_view KEY_LIST = "Escape, Return, Space, Tab, Shift+Tab, PageDown, PageUp, F5, F11, Period or B";
 
 LineResult Fail(std::string message)
 {
@@ -123,13 +130,13 @@ LineResult ParseScriptLine(std::string_view text)
     } else if (verb == "key") {
         const std::string_view name = NextWord(rest);
         if (name.empty() || !rest.empty())
-            return Fail("key takes one name: Escape, Return, Space, Tab or Shift+Tab");
+            return Fail("key takes one name: " + std::string(KEY_LIST));
         const KeyName* found = nullptr;
         for (const KeyName& k : KEY_NAMES)
             if (k.name == name)
                 found = &k;
         if (!found)
-            return Fail("unknown key " + Quote(name) + " (Escape, Return, Space, Tab or Shift+Tab)");
+            return Fail("unknown key " + Quote(name) + " (" + std::string(KEY_LIST) + ")");
         action.kind = ActionKind::Key;
         action.vk = found->vk;
         action.shift = found->shift;

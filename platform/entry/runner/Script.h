@@ -2,7 +2,8 @@
 //
 //   click ID          the centre of the control with that ID in the active window
 //   click X Y         a client pixel of the active window
-//   key NAME          Escape, Return, Space, Tab or Shift+Tab, pressed and released
+//   key NAME          Escape, Return, Space, Tab, Shift+Tab, PageDown, PageUp, F5, F11, Period
+//                     or B, pressed and released
 //   close             the active window's close box
 //   wait MS           virtual time passes
 //   capture PATH      the active window's presented client area as a PNG file

@@ -118,5 +118,47 @@ TEST(ScaleOption, FitCountsTheFrameOnlyRoundCaptionedDialogs)
     EXPECT_EQ(ScaledDpi(Scale {true, 1.0}, backend), 643);
 }
 
+// A factor too large for the screen put START and the big display off it without a word: it
+// is clamped to the largest that fits, with one line. In full screen the whole screen counts,
+// with no frame.
+TEST(ScaleOption, AFactorThatDoesNotFitIsClamped)
+{
+    const std::array<ResourceEntry, 1> table = {{{RT_DIALOG, 1, &kFramed, sizeof kFramed}}};
+    ResourceRegistration registration(table);
+    headless::HeadlessBackend backend;
+    backend.SetScreen(RECT {0, 0, 1000, 500}, RECT {2, 20, 2, 2});
+    backend.SetScreenArea(RECT {0, 0, 1000, 540});
+    struct Case {
+        double factor;
+        bool fullScreen;
+        int dpi;
+        bool said;
+    };
+    const Case cases[] = {
+        {2.0, false, 192, false},
+        {6.0, false, 576, false},
+        {7.0, false, 611, true},  // the fit of DpiOnADesktop
+        {8.0, false, 611, true},
+        {8.0, true, 647, true},  // cx = 40: 1000 columns, no frame
+        {0.5, true, 48, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        std::string said;
+        EXPECT_EQ(ScaledDpi(Scale {false, c.factor}, backend, c.fullScreen, &said), c.dpi);
+        EXPECT_EQ(!said.empty(), c.said) << said;
+        EXPECT_EQ(said.find('\n'), std::string::npos);
+        if (c.said) {
+            EXPECT_NE(said.find("does not fit"), std::string::npos) << said;
+        }
+    }
+    EXPECT_EQ(ScaledDpi(Scale {true, 1.0}, backend, true), 647);
+    EXPECT_TRUE(Parse({"--fullscreen"}).fullScreen);
+    const ScaleParse both = Parse({"--fullscreen", "--scale", "2"});
+    ASSERT_TRUE(both.scale);
+    EXPECT_TRUE(both.fullScreen);
+    EXPECT_FALSE(Parse({"--scale", "2"}).fullScreen);
+}
+
 }  // namespace
 }  // namespace bingo::test

@@ -20,6 +20,9 @@ public:
     int Dpi() const override { return m_inner->Dpi(); }
     RECT WorkArea() override { return m_inner->WorkArea(); }
     RECT FrameExtents() override { return m_inner->FrameExtents(); }
+    RECT ScreenArea(WindowId w) override { return m_inner->ScreenArea(w); }
+    void SetFullScreen(WindowId w, bool on) override { m_inner->SetFullScreen(w, on); }
+    void SetFramed(WindowId w, bool framed) override { m_inner->SetFramed(w, framed); }
     WindowId CreateWindow(const plat::display::WindowDesc& desc) override { return m_inner->CreateWindow(desc); }
     void DestroyWindow(WindowId w) override { m_inner->DestroyWindow(w); }
     void ShowWindow(WindowId w, bool visible) override { m_inner->ShowWindow(w, visible); }

@@ -278,7 +278,10 @@ TEST_F(SdlBackendTest, KeysComeBackAsVirtualKeysToTheShownWindow)
     const WindowId w = Open(0, 0, 200, 150);
     PresentAll(w, Canvas(200, 150, 0x00FFFFFF));
     Pump();
-    ASSERT_EQ(RunPumping({"xdotool", "key", "Escape", "Return", "space", "shift+Tab", "a", "KP_Enter", "F5"}), 0);
+    // A presenter remote's keys too: Page Down, Page Up, F5, the period and B.
+    ASSERT_EQ(RunPumping({"xdotool", "key", "Escape", "Return", "space", "shift+Tab", "a", "KP_Enter", "F12", "Next",
+                  "Prior", "F5", "period", "b", "F11"}),
+        0);
 
     struct Expected {
         UINT vk;
@@ -286,10 +289,12 @@ TEST_F(SdlBackendTest, KeysComeBackAsVirtualKeysToTheShownWindow)
         std::uint32_t keysym;  // as the X server names the key, for assistive technology
         const char* text;
     };
-    // F5 has no code in the window system, and comes for assistive technology alone.
+    // F12 has no code in the window system, and comes for assistive technology alone.
     const std::vector<Expected> expected = {{VK_ESCAPE, false, 0xFF1B, "Escape"}, {VK_RETURN, false, 0xFF0D, "Return"},
         {VK_SPACE, false, 0x20, " "}, {VK_SHIFT, true, 0xFFE1, "Shift_L"}, {VK_TAB, true, 0xFE20, "ISO_Left_Tab"},
-        {'A', false, 0x61, "a"}, {VK_RETURN, false, 0xFF8D, "KP_Enter"}, {0, false, 0xFFC2, "F5"}};
+        {'A', false, 0x61, "a"}, {VK_RETURN, false, 0xFF8D, "KP_Enter"}, {0, false, 0xFFC9, "F12"},
+        {VK_NEXT, false, 0xFF56, "Next"}, {VK_PRIOR, false, 0xFF55, "Prior"}, {VK_F5, false, 0xFFC2, "F5"},
+        {VK_OEM_PERIOD, false, 0x2E, "."}, {'B', false, 0x62, "b"}, {VK_F11, false, 0xFFC8, "F11"}};
     const auto downs = m_input.Of(InputKind::KeyDown);
     ASSERT_EQ(downs.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
