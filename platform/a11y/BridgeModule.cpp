@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 
@@ -116,8 +117,17 @@ private:
 
 // A C boundary: the handle is the Bridge itself, which the caller owns between start and stop
 // (DesktopAccessibility.cpp holds it in a unique_ptr with the stop as its deleter).
-extern "C" __attribute__((visibility("default"))) void* plat_a11y_bridge_start()
+#ifndef BINGO_BUILD_STAMP
+#error "BINGO_BUILD_STAMP, the stamp the program carries too, comes from CMake"
+#endif
+extern "C" __attribute__((visibility("default"))) const char plat_a11y_bridge_stamp[] = BINGO_BUILD_STAMP;
+
+extern "C" __attribute__((visibility("default"))) void* plat_a11y_bridge_start(const char* programStamp)
 {
+    // The program checked this module's stamp; this checks the program's, before any of the
+    // program's functions is called.
+    if (!programStamp || std::strcmp(programStamp, plat_a11y_bridge_stamp) != 0)
+        return nullptr;
     // The bridge's complaints are kept quiet from here on, the probe's thread included.
     g_set_prgname(program_invocation_short_name);
     g_log_set_default_handler(plat::a11y::Quiet, nullptr);

@@ -1,12 +1,15 @@
 #include "platform/a11y/DesktopAccessibility.h"
 
 #include <dlfcn.h>
+#include <errno.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/a11y/BridgeModule.h"
 #include "platform/runtime/DataFile.h"
@@ -67,18 +70,28 @@ std::unique_ptr<DesktopAccessibility> DesktopAccessibility::Start()
     if (!AccessibilityWanted())
         return nullptr;
     // A missing or broken module is a program without accessibility, as with no bus: the
-    // program says nothing either way.
+    // program says nothing either way. One of another build is said once: an install that
+    // mixes two versions needs mending.
     const std::optional<std::filesystem::path> module = FindModuleFile(kBridgeModuleName);
     if (!module)
         return nullptr;
     void* handle = dlopen(module->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return nullptr;
+    const auto* stamp = static_cast<const char*>(dlsym(handle, kBridgeStampSymbol));
+    const std::string_view own = BuildStamp();
+    if (!stamp || std::string_view(stamp) != own) {
+        std::fprintf(stderr, "%s: the accessibility module %s is of another build (%s, not %.*s); running without it\n",
+            program_invocation_short_name, module->c_str(), stamp ? stamp : "no stamp", static_cast<int>(own.size()),
+            own.data());
+        return nullptr;
+    }
     auto start = reinterpret_cast<BridgeStartFunction>(dlsym(handle, kBridgeStartSymbol));
     auto stop = reinterpret_cast<BridgeStopFunction>(dlsym(handle, kBridgeStopSymbol));
     if (!start || !stop)
         return nullptr;
-    void* bridge = start();
+    const std::string ownText(own);
+    void* bridge = start(ownText.c_str());
     if (!bridge)
         return nullptr;
     return std::make_unique<ModuleBridge>(bridge, stop);

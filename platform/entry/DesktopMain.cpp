@@ -19,11 +19,13 @@
 #include "platform/framework/CWinApp.h"
 #include "platform/graphics/Font.h"
 #include "platform/runtime/CodePage.h"
+#include "platform/runtime/ProcessStart.h"
 #include "platform/runtime/UserFolders.h"
 #include "platform/window/WindowSystem.h"
 
 int main(int argc, char** argv)
 {
+    plat::PrepareProcess();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const plat::entry::ScaleParse parsed = plat::entry::ParseScaleOption(args);
     if (parsed.help || parsed.version) {

@@ -79,24 +79,19 @@ std::string FinalTarget(const std::string& path)
     return real ? std::string(real.get()) : path;
 }
 
-}  // namespace
-
-std::error_code WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, Durability durability)
+// The bytes written to a new file beside path and renamed over it, so that whatever was at
+// path (a file, a link, anything but a folder) is replaced whole or left as it was. mode: the
+// permissions to give the new file, or -1 for 0666 less the umask.
+std::error_code ReplaceByRename(
+    const std::string& path, std::span<const std::uint8_t> bytes, int mode, Durability durability)
 {
-    const std::string target = FinalTarget(path);
-    struct stat existing { };
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        return {EISDIR, std::generic_category()};
-    if (exists && !S_ISREG(existing.st_mode))
-        return WriteInPlace(target, bytes);
-
     // Beside the target, so the rename stays within one file system; hidden, and named after
-    // the process and a count so that two writers never share one.
+    // the process and a count so that two writers never share one. O_EXCL: a name someone
+    // else put there first, a link included, is never opened.
     static std::atomic<unsigned> serial {0};
-    const auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string temp
         = folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".tmp";
 
@@ -104,7 +99,7 @@ std::error_code WriteWholeFile(const std::string& path, std::span<const std::uin
     if (file.Get() < 0)
         return LastError();
     std::error_code error;
-    if (exists && ::fchmod(file.Get(), existing.st_mode & 07777) != 0)
+    if (mode >= 0 && ::fchmod(file.Get(), static_cast<mode_t>(mode)) != 0)
         error = LastError();
     if (!error)
         error = WriteAll(file.Get(), bytes);
@@ -112,7 +107,7 @@ std::error_code WriteWholeFile(const std::string& path, std::span<const std::uin
         error = LastError();
     if (!file.Close() && !error)
         error = LastError();
-    if (!error && ::rename(temp.c_str(), target.c_str()) != 0)
+    if (!error && ::rename(temp.c_str(), path.c_str()) != 0)
         error = LastError();
     if (error) {
         ::unlink(temp.c_str());
@@ -126,6 +121,32 @@ std::error_code WriteWholeFile(const std::string& path, std::span<const std::uin
             return LastError();
     }
     return {};
+}
+
+}  // namespace
+
+std::error_code WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, Durability durability)
+{
+    const std::string target = FinalTarget(path);
+    struct stat existing { };
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        return {EISDIR, std::generic_category()};
+    if (exists && !S_ISREG(existing.st_mode))
+        return WriteInPlace(target, bytes);
+    return ReplaceByRename(target, bytes, exists ? static_cast<int>(existing.st_mode & 07777) : -1, durability);
+}
+
+std::error_code WriteOwnFile(const std::string& path, std::span<const std::uint8_t> bytes, Durability durability)
+{
+    struct stat existing { };
+    const bool exists = ::lstat(path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        return {EISDIR, std::generic_category()};
+    // Only the user's own regular file lends its permissions; a link, a pipe or a stranger's
+    // file is replaced by a file as one simply created.
+    const bool own = exists && S_ISREG(existing.st_mode) && existing.st_uid == ::geteuid();
+    return ReplaceByRename(path, bytes, own ? static_cast<int>(existing.st_mode & 07777) : -1, durability);
 }
 
 }  // namespace plat

@@ -29,4 +29,12 @@ enum class Durability { Plain, Synced };
 std::error_code WriteWholeFile(
     const std::string& path, std::span<const std::uint8_t> bytes, Durability durability = Durability::Plain);
 
+// The same for a file the program keeps for itself (its cache, its saved game) in a folder
+// where someone else may have put a link or a pipe in its place: whatever is at path, other
+// than a folder (EISDIR), is replaced by renaming the new file over it, never written through.
+// A link is replaced itself and the file it named stays as it was; a device or a pipe is
+// replaced too. The user's own regular file lends the new one its permissions.
+std::error_code WriteOwnFile(
+    const std::string& path, std::span<const std::uint8_t> bytes, Durability durability = Durability::Plain);
+
 }  // namespace plat

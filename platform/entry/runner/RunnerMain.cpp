@@ -27,6 +27,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/FileRead.h"
+#include "platform/runtime/ProcessStart.h"
 #include "platform/window/Trace.h"
 
 namespace {
@@ -65,6 +66,7 @@ std::optional<std::string> ReadScript(const std::optional<std::string>& path)
 int main(int argc, char** argv)
 {
     using namespace plat;
+    IgnoreFileSizeSignal();
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const runner::OptionsResult parsed = runner::ParseOptions(args);

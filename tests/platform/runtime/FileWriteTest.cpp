@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -160,6 +161,83 @@ TEST_F(FileWriteTest, ReadsGiveTheWholeFileOrNothing)
     const std::optional<std::string> status = ReadWholeFile("/proc/self/status");
     ASSERT_TRUE(status);
     EXPECT_NE(status->find("VmRSS:"), std::string::npos);
+}
+
+// The files the program keeps for itself live in folders where someone may have put anything
+// in their place. Before, a pipe there held the program before its window, a link to /dev/zero
+// or a sparse 4 GB file grew it by gigabytes, and a padded file was read whole at every start.
+TEST_F(FileWriteTest, OwnFilesAreReadOnlyWhenRegularTheUsersAndSmall)
+{
+    constexpr std::size_t kCap = 4096;
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& path);
+        int error;  // 0: read whole
+    } cases[] = {
+        {"a small file", [](const fs::path& p) { std::ofstream(p) << "answers"; }, 0},
+        {"exactly the cap", [](const fs::path& p) { std::ofstream(p) << std::string(kCap, 'a'); }, 0},
+        {"one byte past the cap", [](const fs::path& p) { std::ofstream(p) << std::string(kCap + 1, 'a'); }, EFBIG},
+        {"a sparse 4 GB file",
+            [](const fs::path& p) {
+                std::ofstream(p) << "x";
+                fs::resize_file(p, std::uintmax_t {4} << 30);
+            },
+            EFBIG},
+        {"a pipe with no writer", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, EINVAL},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, EINVAL},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, EINVAL},
+        {"nothing", [](const fs::path&) {}, ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = m_dir / "own";
+        fs::remove_all(path);
+        c.make(path);
+        int error = 0;
+        const std::optional<std::string> read = ReadOwnFile(path.string(), kCap, &error);
+        EXPECT_EQ(read.has_value(), c.error == 0);
+        EXPECT_EQ(error, c.error);
+    }
+    // Another user's file: only root can make one here.
+    if (::geteuid() == 0) {
+        const fs::path path = m_dir / "theirs";
+        std::ofstream(path) << "planted";
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        int error = 0;
+        EXPECT_FALSE(ReadOwnFile(path.string(), kCap, &error));
+        EXPECT_EQ(error, EPERM);
+    }
+}
+
+// Before, the cache write followed a link at its place and replaced the file it named, which
+// another user sharing the cache folder could aim at the victim's files.
+TEST_F(FileWriteTest, OwnFilesReplaceWhateverIsInTheirPlace)
+{
+    const fs::path victim = m_dir / "victim";
+    std::ofstream(victim) << "precious";
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& path, const fs::path& victim);
+    } cases[] = {
+        {"nothing", [](const fs::path&, const fs::path&) {}},
+        {"an old file", [](const fs::path& p, const fs::path&) { std::ofstream(p) << "old"; }},
+        {"a link to another file", [](const fs::path& p, const fs::path& v) { fs::create_symlink(v, p); }},
+        {"a link to nothing", [](const fs::path& p, const fs::path& v) { fs::create_symlink(v.string() + "-no", p); }},
+        {"a link to /dev/full", [](const fs::path& p, const fs::path&) { fs::create_symlink("/dev/full", p); }},
+        {"a pipe with no reader", [](const fs::path& p, const fs::path&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = m_dir / "own";
+        fs::remove_all(path);
+        c.make(path, victim);
+        EXPECT_FALSE(WriteOwnFile(path.string(), Bytes("new answers")));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(Read(path), "new answers");
+        EXPECT_EQ(Read(victim), "precious");
+        EXPECT_EQ(Names(), (std::vector<std::string> {"own", "victim"}));
+    }
+    EXPECT_EQ(WriteOwnFile(m_dir.string(), Bytes("x")), std::errc::is_a_directory);
 }
 
 }  // namespace
