@@ -1,14 +1,16 @@
 // The file, one record a line, fields separated by tabs:
-//   bingo-font-answers 1
+//   bingo-font-answers 2
+// then for each key, the one written last first:
 //   key     KEY
 //   watch   STATE   PATH          (every path the answers depend on, as it was when written)
 //   request REQUEST
 //   face    INDEX   PATH   FAMILY (the faces of the request above, best first)
-//   end                           (a file without it is not whole)
+//   end                           (a key's answers without it are not whole)
 #include "platform/graphics/FontAnswers.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/runtime/FileRead.h"
@@ -18,7 +20,7 @@ namespace plat::gfx {
 
 namespace {
 
-constexpr std::string_view kHeader = "bingo-font-answers 1";
+constexpr std::string_view kHeader = "bingo-font-answers 2";
 
 std::vector<std::string> Fields(const std::string& line)
 {
@@ -36,6 +38,71 @@ std::vector<std::string> Fields(const std::string& line)
 bool FitsAField(const std::string& text)
 {
     return text.find_first_of("\t\n") == std::string::npos;
+}
+
+// One key's records as read: whether they are well formed, whether every watched path is as
+// it was, and the answers.
+struct Record {
+    std::string key;
+    std::string text;
+    bool fresh = true;
+    std::map<std::string, FaceChain> answers;
+};
+
+// The lines of text in turn, as getline gives them: the last one needs no newline.
+class Lines {
+public:
+    explicit Lines(const std::string& text) : m_text(text) { }
+    bool Next(std::string& line)
+    {
+        if (m_at >= m_text.size())
+            return false;
+        const std::size_t newline = m_text.find('\n', m_at);
+        const std::size_t end = newline == std::string::npos ? m_text.size() : newline;
+        line.assign(m_text, m_at, end - m_at);
+        m_at = end + 1;
+        return true;
+    }
+
+private:
+    const std::string& m_text;
+    std::size_t m_at = 0;
+};
+
+// The next key's records, from its key line to its end line; nullopt at the end of the file or
+// when they are not well formed (the whole file is then damaged). Paths are checked only for
+// the key wanted: another key's are its own program's business.
+std::optional<Record> ReadRecord(Lines& lines, const std::string& first, const std::string& wanted)
+{
+    std::vector<std::string> f = Fields(first);
+    if (f.size() != 2 || f[0] != "key")
+        return std::nullopt;
+    Record record;
+    record.key = f[1];
+    record.text = first + "\n";
+    const bool ours = record.key == wanted;
+    FaceChain* current = nullptr;
+    for (std::string line; lines.Next(line);) {
+        record.text += line + "\n";
+        f = Fields(line);
+        if (f[0] == "end" && f.size() == 1) {
+            return record;
+        } else if (f[0] == "watch" && f.size() == 3) {
+            if (ours && record.fresh && FontAnswers::PathState(f[2]) != f[1])
+                record.fresh = false;
+        } else if (f[0] == "request" && f.size() == 2) {
+            current = &record.answers[f[1]];
+        } else if (f[0] == "face" && f.size() == 4 && current) {
+            char* end = nullptr;
+            const long index = std::strtol(f[1].c_str(), &end, 10);
+            if (end == f[1].c_str() || *end != '\0' || index < 0 || index > 0xFFFF)
+                return std::nullopt;
+            current->push_back(FaceFile {f[2], static_cast<int>(index), f[3]});
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -62,53 +129,34 @@ std::string FontAnswers::PathState(const std::string& path)
 void FontAnswers::Load(const std::filesystem::path& file, const std::string& key)
 {
     m_valid = false;
+    m_changed = false;
     m_answers.clear();
-    const std::optional<std::string> text = ReadWholeFile(file.string());
+    m_others.clear();
+    const std::optional<std::string> text = ReadOwnFile(file.string(), kMaxFileBytes);
     if (!text)
         return;
-    // The lines in turn, as getline gives them: the last one needs no newline.
-    std::size_t at = 0;
+    Lines lines(*text);
     std::string line;
-    auto nextLine = [&] {
-        if (at >= text->size())
-            return false;
-        const std::size_t newline = text->find('\n', at);
-        const std::size_t end = newline == std::string::npos ? text->size() : newline;
-        line.assign(*text, at, end - at);
-        at = end + 1;
-        return true;
-    };
-    if (!nextLine() || line != kHeader)
+    if (!lines.Next(line) || line != kHeader)
         return;
-    bool keyMatches = false;
-    std::map<std::string, FaceChain> answers;
-    FaceChain* current = nullptr;
-    bool ended = false;
-    while (!ended && nextLine()) {
-        const std::vector<std::string> f = Fields(line);
-        if (f[0] == "end" && f.size() == 1) {
-            ended = true;
-        } else if (f[0] == "key" && f.size() == 2) {
-            keyMatches = f[1] == key;
-        } else if (f[0] == "watch" && f.size() == 3) {
-            if (PathState(f[2]) != f[1])
-                return;
-        } else if (f[0] == "request" && f.size() == 2) {
-            current = &answers[f[1]];
-        } else if (f[0] == "face" && f.size() == 4 && current) {
-            char* end = nullptr;
-            const long index = std::strtol(f[1].c_str(), &end, 10);
-            if (end == f[1].c_str() || *end != '\0')
-                return;
-            current->push_back(FaceFile {f[2], static_cast<int>(index), f[3]});
-        } else {
+    std::vector<std::string> others;
+    std::optional<std::map<std::string, FaceChain>> ours;
+    while (lines.Next(line)) {
+        std::optional<Record> record = ReadRecord(lines, line, key);
+        if (!record)
             return;
+        if (record->key != key) {
+            if (others.size() + 1 < kMaxKeys)
+                others.push_back(std::move(record->text));
+        } else if (!ours && record->fresh) {
+            ours = std::move(record->answers);
         }
     }
-    if (!ended || !keyMatches)
-        return;
-    m_answers = std::move(answers);
-    m_valid = true;
+    m_others = std::move(others);
+    if (ours) {
+        m_answers = std::move(*ours);
+        m_valid = true;
+    }
 }
 
 const FaceChain* FontAnswers::Find(const std::string& request) const
@@ -122,8 +170,17 @@ void FontAnswers::Add(const std::string& request, const FaceChain& chain)
     bool fits = FitsAField(request);
     for (const FaceFile& face : chain)
         fits = fits && FitsAField(face.path) && FitsAField(face.family);
-    if (fits)
+    if (fits) {
         m_answers[request] = chain;
+        m_changed = true;
+    }
+}
+
+void FontAnswers::Forget()
+{
+    m_answers.clear();
+    m_valid = false;
+    m_changed = true;
 }
 
 bool FontAnswers::Save(
@@ -131,9 +188,16 @@ bool FontAnswers::Save(
 {
     if (!FitsAField(key))
         return false;
+    std::vector<std::string> paths = watched;
+    for (const auto& [request, chain] : m_answers)
+        for (const FaceFile& face : chain)
+            paths.push_back(face.path);
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+
     std::string text(kHeader);
     text += "\nkey\t" + key + "\n";
-    for (const std::string& path : watched) {
+    for (const std::string& path : paths) {
         if (!FitsAField(path))
             return false;
         text += "watch\t" + PathState(path) + "\t" + path + "\n";
@@ -144,12 +208,20 @@ bool FontAnswers::Save(
             text += "face\t" + std::to_string(face.index) + "\t" + face.path + "\t" + face.family + "\n";
     }
     text += "end\n";
+    if (text.size() > kMaxFileBytes)
+        return false;
+    // The other keys after ours, as many as the file may hold.
+    for (const std::string& other : m_others) {
+        if (text.size() + other.size() > kMaxFileBytes)
+            break;
+        text += other;
+    }
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error)
         return false;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    return !plat::WriteWholeFile(file.string(), std::span(bytes, text.size()));
+    return !plat::WriteOwnFile(file.string(), std::span(bytes, text.size()));
 }
 
 }  // namespace plat::gfx

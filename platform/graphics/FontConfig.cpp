@@ -5,6 +5,7 @@
 #include <errno.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "platform/graphics/FontAnswers.h"
 #include "platform/runtime/DataFile.h"
+#include "platform/runtime/FileRead.h"
 
 namespace plat::gfx {
 
@@ -59,12 +61,35 @@ bool FaceOf(const FcPattern* font, FaceFile& out)
     return true;
 }
 
-// What the answers depend on besides the files they watch: the library, the environment it
-// reads, the rules file chosen and how a chain is made.
+// A digest of the rules file's bytes (64-bit FNV-1a): a rebuilt program's rules keep the copied
+// file's time stamp, so only the bytes tell a change.
+std::string RulesDigest(const std::optional<std::filesystem::path>& rules)
+{
+    if (!rules)
+        return "none";
+    const std::optional<std::string> bytes = ReadWholeFile(rules->string());
+    if (!bytes)
+        return "unreadable";
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : *bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// What the answers depend on besides the files they watch: the program's version, the rules'
+// bytes, the library, the environment it reads and how a chain is made.
 std::string AnswersKey(const std::optional<std::filesystem::path>& rules)
 {
-    std::string key = "fontconfig ";
-    key.append(std::to_string(FcGetVersion())).append(" chain ").append(std::to_string(kMaxChain));
+    std::string key = "bingo ";
+    key.append(ProgramVersion()).append(" rules ").append(RulesDigest(rules));
+    key.append(" fontconfig ")
+        .append(std::to_string(FcGetVersion()))
+        .append(" chain ")
+        .append(std::to_string(kMaxChain));
     key.append(" ").append(FontConfig::kJapaneseFamily);
     for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG", "LC_ALL",
              "LC_CTYPE", "LANG", "LANGUAGE", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
@@ -75,7 +100,6 @@ std::string AnswersKey(const std::optional<std::filesystem::path>& rules)
         else
             key.append(" unset");
     }
-    key.append(" | rules ").append(rules ? rules->string() : std::string("none"));
     return key;
 }
 
@@ -121,7 +145,11 @@ struct FontConfig::Impl {
     std::optional<std::filesystem::path> answersFile;
     std::string key;
     FontAnswers answers;
-    std::map<std::tuple<std::string, int, bool>, std::shared_ptr<const FaceChain>> cache;
+    struct Cached {
+        std::shared_ptr<const FaceChain> chain;
+        bool kept = false;  // from the kept answers rather than from fontconfig
+    };
+    std::map<std::tuple<std::string, int, bool>, Cached> cache;
 
     // The system's configuration with the rules on top: only once a request comes that the
     // kept answers do not hold.
@@ -146,22 +174,25 @@ struct FontConfig::Impl {
         FcConfigBuildFonts(config);
     }
 
-    // Every file and folder the answers came from.
-    std::vector<std::string> Watched(const FaceChain& latest) const
+    // Every file and folder the answers came from, besides the faces (FontAnswers::Save
+    // watches those of every answer) and the rules, whose bytes are in the key: where the
+    // rules lie and when they were copied there is no change, so two installs of the same
+    // program share their answers.
+    std::vector<std::string> Watched() const
     {
+        std::vector<std::string> configFiles;
+        AddAll(configFiles, FcConfigGetConfigFiles(config));
         std::vector<std::string> paths;
-        AddAll(paths, FcConfigGetConfigFiles(config));
-        const std::size_t files = paths.size();
-        for (std::size_t i = 0; i < files; ++i)
-            paths.push_back(std::filesystem::path(paths[i]).parent_path().string());
+        for (const std::string& file : configFiles) {
+            if (rules && std::filesystem::path(file) == *rules)
+                continue;
+            paths.push_back(file);
+            paths.push_back(std::filesystem::path(file).parent_path().string());
+        }
         AddAll(paths, FcConfigGetConfigDirs(config));
         AddAll(paths, FcConfigGetFontDirs(config));
         for (const std::string& p : UserPaths())
             paths.push_back(p);
-        if (rules)
-            paths.push_back(rules->string());
-        for (const FaceFile& face : latest)
-            paths.push_back(face.path);
         std::sort(paths.begin(), paths.end());
         paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
         return paths;
@@ -173,7 +204,13 @@ struct FontConfig::Impl {
         if (!answersFile || !config || (rules && !rulesRead))
             return;
         answers.Add(RequestOf(query), chain);
-        answers.Save(*answersFile, key, Watched(chain));
+    }
+
+    // Once, at the end: a start that asks for several faces writes the file once.
+    void Save() const
+    {
+        if (answersFile && config && answers.Changed())
+            answers.Save(*answersFile, key, Watched());
     }
 
     PatternPtr Prepared(const std::string& family, int weight, bool italic) const
@@ -209,11 +246,11 @@ struct FontConfig::Impl {
 
 FontConfig& FontConfig::Instance()
 {
-    static FontConfig instance;
+    static FontConfig instance(FontAnswers::DefaultFile());
     return instance;
 }
 
-FontConfig::FontConfig() : m_impl(std::make_unique<Impl>())
+FontConfig::FontConfig(std::optional<std::filesystem::path> answersFile) : m_impl(std::make_unique<Impl>())
 {
     // Said once at every start, whether the answers are kept or not, since the window then
     // looks unlike its design.
@@ -221,17 +258,18 @@ FontConfig::FontConfig() : m_impl(std::make_unique<Impl>())
     if (!m_impl->rules) {
         const auto from = plat::ExecutableFolder();
         const std::string wanted = std::string(plat::DataFolder()) + "/" + std::string(kRulesFile);
-        std::fprintf(stderr, "%s: no font rules %s at or above %s; the named faces are the system's\n",
-            program_invocation_short_name, wanted.c_str(), from ? from->c_str() : "the program's folder");
+        std::fprintf(stderr, "%s: no font rules %s for the program in %s; the named faces are the system's\n",
+            program_invocation_short_name, wanted.c_str(), from ? from->c_str() : "an unknown folder");
     }
     m_impl->key = AnswersKey(m_impl->rules);
-    m_impl->answersFile = FontAnswers::DefaultFile();
+    m_impl->answersFile = std::move(answersFile);
     if (m_impl->answersFile)
         m_impl->answers.Load(*m_impl->answersFile, m_impl->key);
 }
 
 FontConfig::~FontConfig()
 {
+    m_impl->Save();
     if (m_impl->config) {
         FcConfigDestroy(m_impl->config);
     }
@@ -241,12 +279,12 @@ std::shared_ptr<const FaceChain> FontConfig::Resolve(const FaceQuery& query)
 {
     auto key = std::make_tuple(query.familyUtf8, query.weight, query.italic);
     if (auto it = m_impl->cache.find(key); it != m_impl->cache.end()) {
-        return it->second;
+        return it->second.chain;
     }
 
     if (const FaceChain* kept = m_impl->answers.Find(RequestOf(query))) {
         auto chain = std::make_shared<const FaceChain>(*kept);
-        m_impl->cache.emplace(key, chain);
+        m_impl->cache.emplace(key, Impl::Cached {chain, true});
         return chain;
     }
     m_impl->Load();
@@ -278,8 +316,24 @@ std::shared_ptr<const FaceChain> FontConfig::Resolve(const FaceQuery& query)
     }
 
     m_impl->Keep(query, *chain);
-    m_impl->cache.emplace(key, chain);
+    m_impl->cache.emplace(key, Impl::Cached {chain, false});
     return chain;
+}
+
+std::shared_ptr<const FaceChain> FontConfig::Reask(const FaceQuery& query)
+{
+    auto it = m_impl->cache.find(std::make_tuple(query.familyUtf8, query.weight, query.italic));
+    if (it == m_impl->cache.end() || !it->second.kept)
+        return nullptr;
+    // One wrong answer makes all of them suspect: none is served again.
+    m_impl->answers.Forget();
+    std::erase_if(m_impl->cache, [](const auto& entry) { return entry.second.kept; });
+    return Resolve(query);
+}
+
+bool FontConfig::AskedFontconfig() const
+{
+    return m_impl->loaded;
 }
 
 }  // namespace plat::gfx

@@ -4,7 +4,9 @@
 // Japanese face, whatever the locale.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +34,13 @@ using FaceChain = std::vector<FaceFile>;
 
 class FontConfig {
 public:
-    // The process's configuration, set up on first use.
+    // The process's configuration, set up on first use, with its answers kept in
+    // FontAnswers::DefaultFile().
     static FontConfig& Instance();
 
+    // A configuration of its own whose answers are kept in answersFile (none: not kept). The
+    // file is read here and written, when anything new was asked, once, when this goes.
+    explicit FontConfig(std::optional<std::filesystem::path> answersFile);
     ~FontConfig();
     FontConfig(const FontConfig&) = delete;
     FontConfig& operator=(const FontConfig&) = delete;
@@ -42,11 +48,19 @@ public:
     // Never empty while any font is installed. Results are cached per query.
     std::shared_ptr<const FaceChain> Resolve(const FaceQuery& query);
 
+    // For a query whose kept answer named a face that does not open (a file no longer a font,
+    // an index it does not have): every kept answer is dropped, and fontconfig is asked again
+    // for this query and every later one; the file is rewritten. nullptr when the query's
+    // chain already came from fontconfig: asking again would give the same.
+    std::shared_ptr<const FaceChain> Reask(const FaceQuery& query);
+
+    // Whether fontconfig itself was consulted, rather than only the kept answers.
+    bool AskedFontconfig() const;
+
     // The Japanese face every chain carries, so that kana and kanji always draw.
     static constexpr std::string_view kJapaneseFamily = "IPAPGothic";
 
 private:
-    FontConfig();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -25,7 +25,9 @@ FontFileStream::~FontFileStream()
 bool FontFileStream::Open(const std::string& path)
 {
     CloseFile();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a path that names a pipe (a damaged answers file can name anything) is
+    // refused below instead of waiting for a writer; a regular file reads as ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
     struct stat st { };

@@ -74,8 +74,9 @@ FontFace* FirstFace(const FaceChain& chain)
 }  // namespace
 
 FontInstance::FontInstance(std::shared_ptr<const FaceChain> chain, int emPixels, int weight,
-    std::optional<CellShape> cellShape, bool fixedPitch)
-    : m_chain(std::move(chain)), m_em(std::clamp(emPixels, 1, kMaxEmPixels)), m_fixedPitch(fixedPitch)
+    std::optional<CellShape> cellShape, bool fixedPitch, std::optional<FaceQuery> query)
+    : m_chain(std::move(chain)), m_query(std::move(query)), m_em(std::clamp(emPixels, 1, kMaxEmPixels)),
+      m_fixedPitch(fixedPitch)
 {
     m_faces.assign(m_chain->size(), nullptr);
     m_tried.assign(m_chain->size(), false);
@@ -83,7 +84,11 @@ FontInstance::FontInstance(std::shared_ptr<const FaceChain> chain, int emPixels,
     m_metrics.tmWeight = weight > 0 ? weight : FW_NORMAL;
     FontFace* primary = nullptr;
     for (std::size_t i = 0; i < m_chain->size() && !primary; ++i) {
+        const FaceChain* was = m_chain.get();
         primary = Slot(i);
+        if (m_chain.get() != was) {
+            i = static_cast<std::size_t>(-1);  // the new chain from its start
+        }
     }
     if (!primary) {
         return;
@@ -119,6 +124,15 @@ FontFace* FontInstance::Slot(std::size_t i)
     if (!m_tried[i]) {
         m_tried[i] = true;
         m_faces[i] = FontFace::Open((*m_chain)[i]);
+        if (!m_faces[i] && m_query) {
+            if (std::shared_ptr<const FaceChain> fresh = FontConfig::Instance().Reask(*m_query)) {
+                m_chain = std::move(fresh);
+                m_faces.assign(m_chain->size(), nullptr);
+                m_tried.assign(m_chain->size(), false);
+                m_map.clear();
+                return nullptr;
+            }
+        }
     }
     return m_faces[i];
 }
@@ -141,7 +155,13 @@ FontInstance::Mapped FontInstance::Found(char32_t ch)
 {
     Mapped found;
     for (std::size_t i = 0; i < m_chain->size(); ++i) {
+        const FaceChain* was = m_chain.get();
         FontFace* face = Slot(i);
+        if (m_chain.get() != was) {
+            found = Mapped {};
+            i = static_cast<std::size_t>(-1);  // the new chain from its start
+            continue;
+        }
         if (!face) {
             continue;
         }
@@ -223,8 +243,9 @@ std::shared_ptr<FontInstance> GetFontInstance(const FontKey& key)
     if (auto it = instances.find(mapKey); it != instances.end()) {
         return it->second;
     }
-    auto chain = FontConfig::Instance().Resolve({key.familyUtf8, key.weight, key.italic});
-    auto instance = std::make_shared<FontInstance>(std::move(chain), em, key.weight, key.cell, key.fixedPitch);
+    const FaceQuery query {key.familyUtf8, key.weight, key.italic};
+    auto chain = FontConfig::Instance().Resolve(query);
+    auto instance = std::make_shared<FontInstance>(std::move(chain), em, key.weight, key.cell, key.fixedPitch, query);
     instances.emplace(mapKey, instance);
     return instance;
 }
@@ -242,7 +263,14 @@ int EmPixelsFor(const FontKey& key, LONG lfHeight)
         int units = std::max(1, key.cell->ascent + key.cell->descent);
         return std::clamp(Scaled(cell, key.cell->unitsPerEm, units), 1, kMaxEmPixels);
     }
-    if (FontFace* face = FirstFace(*FontConfig::Instance().Resolve({key.familyUtf8, key.weight, key.italic}))) {
+    const FaceQuery query {key.familyUtf8, key.weight, key.italic};
+    std::shared_ptr<const FaceChain> chain = FontConfig::Instance().Resolve(query);
+    // A kept answer whose first face does not open is asked again, as the instance would.
+    if (!chain->empty() && !FontFace::Open(chain->front())) {
+        if (std::shared_ptr<const FaceChain> fresh = FontConfig::Instance().Reask(query))
+            chain = std::move(fresh);
+    }
+    if (FontFace* face = FirstFace(*chain)) {
         return std::clamp(face->PixelSizeForCell(cell), 1, kMaxEmPixels);
     }
     return std::clamp(cell, 1, kMaxEmPixels);

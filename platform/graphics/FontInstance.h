@@ -44,8 +44,10 @@ struct FontKey {
 
 class FontInstance {
 public:
+    // query: what the chain answers, asked again (FontConfig::Reask) when a face of a kept
+    // answer does not open; none for a chain given as it is.
     FontInstance(std::shared_ptr<const FaceChain> chain, int emPixels, int weight, std::optional<CellShape> cell,
-        bool fixedPitch = false);
+        bool fixedPitch = false, std::optional<FaceQuery> query = std::nullopt);
     FontInstance(const FontInstance&) = delete;
     FontInstance& operator=(const FontInstance&) = delete;
 
@@ -74,11 +76,15 @@ private:
         GlyphFit fit;  // the default unless fixed pitch
     };
     Mapped Found(char32_t ch);
+    // The face i of the chain, opened on first use. When it does not open and the chain is a
+    // kept answer, the chain is replaced by fontconfig's own answer and nullptr returned:
+    // the caller starts over (ChainReplaced).
     FontFace* Slot(std::size_t i);
     Mapped Map(char32_t ch);
     int AdvanceOf(char32_t ch, bool withImage);
 
     std::shared_ptr<const FaceChain> m_chain;
+    std::optional<FaceQuery> m_query;
     std::vector<FontFace*> m_faces;  // opened lazily; not owned
     std::vector<bool> m_tried;
     int m_em;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/graphics/Font.h"
 #include "platform/sdl/EventWait.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
@@ -49,10 +51,11 @@ constexpr RECT kAssumedFrame {4, 32, 4, 4};
 
 class SdlBackend final : public display::DisplayBackend, private EventHandler {
 public:
-    // Shared pixels only where the X server may take them; the first refusal ends them. On
-    // Wayland, scale window pixels to a point of the compositor's (its outputs' scale).
-    SdlBackend(int dpi, std::optional<wayland::OutputInfo> wayland)
-        : m_dpi(dpi), m_sharedPixels(std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+    // Shared pixels only where the X server takes them (asked before any window: ReadScreen);
+    // a later refusal ends them too. On Wayland, scale window pixels to a point of the
+    // compositor's (its outputs' scale).
+    SdlBackend(int dpi, std::optional<wayland::OutputInfo> wayland, bool sharedPixels)
+        : m_dpi(dpi), m_sharedPixels(sharedPixels && std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
     {
         // The X events themselves: for held keys, and for what SDL's key events leave out
         // that assistive technology hears (KeyOfSystemEvent).
@@ -477,15 +480,26 @@ std::unique_ptr<display::DisplayBackend> CreateSdlBackend(std::string* error)
 {
     if (!StartVideo(error))
         return nullptr;
-    // X11 programs take the desktop's DPI from Xft.dpi. A Wayland desktop has none: there the
-    // outputs' scale says how many pixels a point takes, and so 96 DPI times it.
+    // A Wayland desktop has no Xft.dpi: there the outputs' scale says how many pixels a point
+    // takes, and so 96 DPI times it.
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "wayland") {
         const std::optional<wayland::OutputInfo> outputs = wayland::ProbeOutputs();
         const wayland::OutputInfo info = outputs.value_or(wayland::OutputInfo {});
-        return std::make_unique<SdlBackend>(kDefaultDpi * info.scale, info);
+        return std::make_unique<SdlBackend>(kDefaultDpi * info.scale, info, false);
     }
-    const std::optional<double> xftDpi = x11::XftDpi();
-    return std::make_unique<SdlBackend>(xftDpi ? static_cast<int>(std::lround(*xftDpi)) : kDefaultDpi, std::nullopt);
+    // X11 programs take the desktop's DPI from Xft.dpi, clamped while it is a floating-point
+    // value: a setting beyond the int range (1e19) would otherwise wrap to a tiny or negative
+    // resolution on the way to the graphics layer's clamp.
+    const x11::ScreenFacts screen = x11::ReadScreen();
+    const int dpi = screen.xftDpi
+        ? static_cast<int>(std::lround(std::clamp(*screen.xftDpi, double(gfx::kMinDpi), double(gfx::kMaxDpi))))
+        : kDefaultDpi;
+    // SDL's X11 framebuffer knows visuals of 15, 16, 24 and 32 bits only: on another (a 30-bit
+    // screen) it refuses every window, while SDL's framebuffer over a renderer runs. SDL reads
+    // this once, at the first window's framebuffer.
+    if (screen.depth != 0 && screen.depth != 15 && screen.depth != 16 && screen.depth != 24 && screen.depth != 32)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    return std::make_unique<SdlBackend>(dpi, std::nullopt, screen.sharedPixels);
 }
 
 }  // namespace plat::sdl

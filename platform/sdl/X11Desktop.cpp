@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/sdl/X11SharedImage.h"
+
 namespace plat::sdl::x11 {
 namespace {
 
@@ -336,30 +338,32 @@ DisplayPtr OpenOwnDisplay()
 
 }  // namespace
 
-std::optional<double> XftDpi()
+ScreenFacts ReadScreen()
 {
+    ScreenFacts facts;
     const DisplayPtr display = OpenOwnDisplay();
     if (!display)
-        return std::nullopt;
+        return facts;
+    facts.depth = DefaultDepth(display.get(), DefaultScreen(display.get()));
+    facts.sharedPixels = SharedImage::ServerTakesSegments(display.get());
     // The RESOURCE_MANAGER property of the root window, as the server held it when we connected.
     const char* resources = XResourceManagerString(display.get());
     if (!resources)
-        return std::nullopt;
+        return facts;
     XrmInitialize();
     XrmDatabase database = XrmGetStringDatabase(resources);
     if (!database)
-        return std::nullopt;
-    std::optional<double> dpi;
+        return facts;
     char* type = nullptr;
     XrmValue value {};
     if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
         char* end = nullptr;
         const double parsed = std::strtod(value.addr, &end);
         if (end != value.addr && std::isfinite(parsed) && parsed > 0)
-            dpi = parsed;
+            facts.xftDpi = parsed;
     }
     XrmDestroyDatabase(database);
-    return dpi;
+    return facts;
 }
 
 std::optional<FrameSize> RequestFrameExtents(int timeoutMs)

@@ -89,10 +89,19 @@ bool DesktopOffersMove(SDL_Window* window);
 // itself at once: SDL would otherwise think the button still held and drop the next press.
 bool StartDesktopMove(SDL_Window* window, int rootX, int rootY, int clientX, int clientY);
 
-// The Xft.dpi resource of the screen's resource database (what xrdb loads, and what desktops
-// set when the user picks a scale); nullopt when there is no X display, the resource is unset
-// or it is not a positive number. Needs no window: it asks on a connection of its own.
-std::optional<double> XftDpi();
+// What the backend asks of the X screen before any window exists, on a connection of its own.
+struct ScreenFacts {
+    // The Xft.dpi resource of the screen's resource database (what xrdb loads, and what
+    // desktops set when the user picks a scale); nullopt when the resource is unset or it is
+    // not a positive number.
+    std::optional<double> xftDpi;
+    // The depth of the screen's default visual, the one SDL's windows get; 0: no X display.
+    int depth = 0;
+    // Whether the server takes the program's own segments for windows of that visual
+    // (SharedImage::ServerTakesSegments).
+    bool sharedPixels = false;
+};
+ScreenFacts ReadScreen();
 
 // How far a window manager's frame reaches beyond the client area on each side.
 struct FrameSize {

@@ -30,7 +30,50 @@ bool LocalDisplay(Display* display)
     return name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
 }
 
+// The pixels are 0x??RRGGBB native words: a visual with these masks reads them as they are.
+bool LaidOutAsThePixels(const Visual* visual)
+{
+    return visual && visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF;
+}
+
+// Whether attaching the segment raised an X error; the request is synced either way.
+bool AttachRefused(Display* display, XShmSegmentInfo& info)
+{
+    XSync(display, False);
+    g_attachFailed = false;
+    const auto previous = XSetErrorHandler(NoteAttachError);
+    const bool sent = XShmAttach(display, &info);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return !sent || g_attachFailed;
+}
+
 }  // namespace
+
+bool SharedImage::ServerTakesSegments(_XDisplay* display)
+{
+    if (!display || !XShmQueryExtension(display) || !LocalDisplay(display))
+        return false;
+    const int screen = DefaultScreen(display);
+    if (!LaidOutAsThePixels(DefaultVisual(display, screen)) || DefaultDepth(display, screen) < 24)
+        return false;
+    XShmSegmentInfo info {};
+    info.shmid = shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600);
+    if (info.shmid < 0)
+        return false;
+    info.shmaddr = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+    shmctl(info.shmid, IPC_RMID, nullptr);
+    if (info.shmaddr == reinterpret_cast<char*>(-1))
+        return false;
+    info.readOnly = True;
+    const bool taken = !AttachRefused(display, info);
+    if (taken) {
+        XShmDetach(display, &info);
+        XSync(display, False);
+    }
+    shmdt(info.shmaddr);
+    return taken;
+}
 
 struct SharedImage::Impl {
     Display* display = nullptr;
@@ -78,8 +121,7 @@ std::unique_ptr<SharedImage> SharedImage::Attach(
     XWindowAttributes attributes {};
     if (!XGetWindowAttributes(display, impl->window, &attributes) || !attributes.visual)
         return nullptr;
-    const Visual* visual = attributes.visual;
-    if (visual->red_mask != 0xFF0000 || visual->green_mask != 0x00FF00 || visual->blue_mask != 0x0000FF)
+    if (!LaidOutAsThePixels(attributes.visual))
         return nullptr;
     impl->info.shmid = segment;
     impl->info.shmaddr = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels));
@@ -92,13 +134,7 @@ std::unique_ptr<SharedImage> SharedImage::Attach(
         return nullptr;
     impl->image->data = impl->info.shmaddr;
 
-    XSync(display, False);
-    g_attachFailed = false;
-    const auto previous = XSetErrorHandler(NoteAttachError);
-    const bool sent = XShmAttach(display, &impl->info);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    if (!sent || g_attachFailed)
+    if (AttachRefused(display, impl->info))
         return nullptr;
     impl->attached = true;
     impl->gc = XCreateGC(display, impl->window, 0, nullptr);

@@ -9,10 +9,19 @@
 #include <memory>
 #include <span>
 
+struct _XDisplay;  // Xlib's Display, kept out of this header
+
 namespace plat::sdl::x11 {
 
 class SharedImage {
 public:
+    // Whether the server of display takes the program's own (owner-only) segments for windows
+    // of its default visual: local, with MIT-SHM, a visual laid out as the pixels are, and an
+    // attach of a small segment that it accepts. Asked once, before any window has pixels, so
+    // that for a server that refuses none are made: each would be a window's worth of memory
+    // never used, beside the framebuffer SDL then presents from.
+    static bool ServerTakesSegments(_XDisplay* display);
+
     // The segment attached to the X server for putting on the window: pixels (the start of
     // the segment) hold width x height pixels in packed rows. nullptr when the server cannot
     // take it (not X11, no MIT-SHM, a remote display, a visual of another layout, refused).

@@ -9,6 +9,11 @@
 // fontconfig 2.14 leaks a buffer while it reads its configuration when the path of the user's
 // configuration folder is long (over about 90 bytes), which a build tree's path can be, and the
 // sanitized tests would take that for a leak of ours.
+//
+// The temporary folder too (TMPDIR, and GoogleTest's TEST_TMPDIR) is one made for this run in
+// the system's and removed with everything in it when the tests end, so a run leaves nothing
+// there, whatever a test forgot to remove. It stays outside the build tree: the install tests
+// need a prefix away from it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -63,10 +68,21 @@ int main(int argc, char** argv)
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DATA_HOME");
     }
+    // One per process: ctest runs the cases of one program side by side. A death test's child
+    // keeps its parent's, which it could not remove.
+    const char* system = getenv("TMPDIR");
+    std::string temp = std::string(system && *system == '/' ? system : "/tmp") + "/bingo-test-XXXXXX";
+    const bool ownTemp = !deathTestChild && mkdtemp(temp.data()) != nullptr;
+    if (ownTemp) {
+        setenv("TMPDIR", temp.c_str(), 1);
+        setenv("TEST_TMPDIR", temp.c_str(), 1);
+    }
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     std::error_code ignored;
     if (!deathTestChild)
         std::filesystem::remove_all(home, ignored);
+    if (ownTemp)
+        std::filesystem::remove_all(temp, ignored);
     return result;
 }

@@ -2,6 +2,8 @@
 // as it was when they were written; anything else is a miss, never a wrong face.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "platform/graphics/FontAnswers.h"
@@ -49,6 +51,22 @@ TEST(FontAnswers, KeptOnlyWhileEverythingTheyCameFromIsUnchanged)
             false},
         {"the answers file of another format",
             [](const fs::path& d, std::string&) { WriteText(d / "answers", "v0\n"); }, false},
+        // Before, these were read whole (a pipe: never, the program held before its window).
+        {"the answers file padded past the size read",
+            [](const fs::path& d, std::string&) { fs::resize_file(d / "answers", FontAnswers::kMaxFileBytes + 1); },
+            false},
+        {"a pipe in the answers file's place",
+            [](const fs::path& d, std::string&) {
+                fs::remove(d / "answers");
+                ASSERT_EQ(::mkfifo((d / "answers").c_str(), 0600), 0);
+            },
+            false},
+        {"a link to /dev/zero in its place",
+            [](const fs::path& d, std::string&) {
+                fs::remove(d / "answers");
+                fs::create_symlink("/dev/zero", d / "answers");
+            },
+            false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,6 +97,65 @@ TEST(FontAnswers, KeptOnlyWhileEverythingTheyCameFromIsUnchanged)
         }
         EXPECT_EQ(read.Find("400 roman Verdana"), nullptr);
     }
+}
+
+// Before, only the faces of the answer asked for last were watched: a face of an earlier one
+// could change under the kept answers.
+TEST(FontAnswers, EveryFaceOfEveryAnswerIsWatched)
+{
+    const fs::path dir = bingo::test::graphics::ScratchDir() / "answers-faces";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* face : {"a.ttf", "b.ttf"})
+        WriteText(dir / face, "face");
+    FontAnswers written;
+    written.Add("400 roman A", {{(dir / "a.ttf").string(), 0, "A"}});
+    written.Add("400 roman B", {{(dir / "b.ttf").string(), 0, "B"}});
+    ASSERT_TRUE(written.Save(dir / "answers", "key", {}));
+    for (const char* face : {"a.ttf", "b.ttf"}) {
+        SCOPED_TRACE(face);
+        FontAnswers before;
+        before.Load(dir / "answers", "key");
+        EXPECT_TRUE(before.Loaded());
+        const auto kept = fs::last_write_time(dir / face);
+        WriteText(dir / face, "another face");
+        FontAnswers after;
+        after.Load(dir / "answers", "key");
+        EXPECT_FALSE(after.Loaded());
+        WriteText(dir / face, "face");
+        fs::last_write_time(dir / face, kept);
+        ASSERT_TRUE(written.Save(dir / "answers", "key", {}));
+    }
+}
+
+// Two programs used in turn (two installs of different versions, a build tree and an install)
+// each keep their answers: before, each rewrote the file at every start and always started cold.
+TEST(FontAnswers, AnswersOfOtherKeysAreKeptBesideThem)
+{
+    const fs::path dir = bingo::test::graphics::ScratchDir() / "answers-keys";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "answers";
+    auto use = [&](const std::string& key) {
+        FontAnswers answers;
+        answers.Load(file, key);
+        const bool warm = answers.Loaded() && answers.Find("400 roman " + key);
+        if (!warm) {
+            answers.Add("400 roman " + key, kChain);
+            EXPECT_TRUE(answers.Save(file, key, {}));
+        }
+        return warm;
+    };
+    EXPECT_FALSE(use("one"));
+    EXPECT_FALSE(use("two"));
+    EXPECT_TRUE(use("one"));
+    EXPECT_TRUE(use("two"));
+    // Past the number of keys kept, the one written longest ago goes first.
+    for (std::size_t i = 0; i < FontAnswers::kMaxKeys; ++i)
+        EXPECT_FALSE(use("key " + std::to_string(i)));
+    EXPECT_FALSE(use("one"));
+    EXPECT_TRUE(use("key " + std::to_string(FontAnswers::kMaxKeys - 1)));
+    EXPECT_LE(fs::file_size(file), FontAnswers::kMaxFileBytes);
 }
 
 TEST(FontAnswers, WhatALineCannotHoldIsNeverWritten)

@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +55,38 @@ TEST(FontRules, EveryChainFallsBackToAJapaneseFace)
         "b\x83v\x91\xCC");
     EXPECT_NE(FontInstanceOf(fullWidth).PrimaryFamily(), "RocknRoll One");
     DeleteObject(fullWidth);
+}
+
+// Every request the program makes, and a face nobody has: answered by fontconfig on an empty
+// cache, then from the kept answers alone, with the same faces, each chain with the Japanese
+// face in it. Before, the font tests ran on whatever cache an earlier run had left, and a
+// fault in the rules or the fallback passed on a warm one.
+TEST(FontRules, ChainsAreTheSameColdAndFromTheKeptAnswers)
+{
+    const std::filesystem::path file
+        = std::filesystem::path(::testing::TempDir()) / ("bingo-font-answers-" + std::to_string(::getpid()));
+    std::filesystem::remove(file);
+    const FaceQuery queries[] = {{"Arial", 400, false}, {"Arial", 700, false}, {"Arial", 400, true},
+        {"MS UI Gothic", 400, false}, {"MS UI Gothic", 700, false}, {"HG創英角ﾎﾟｯﾌﾟ体", 400, false},
+        {"MS Shell Dlg", 400, false}, {"No Such Face", 400, false}};
+    std::vector<FaceChain> cold;
+    {
+        FontConfig config(file);
+        for (const FaceQuery& q : queries)
+            cold.push_back(*config.Resolve(q));
+        EXPECT_TRUE(config.AskedFontconfig());
+    }
+    ASSERT_TRUE(std::filesystem::exists(file)) << "the answers are written when the configuration goes";
+    FontConfig warm(file);
+    for (std::size_t i = 0; i < std::size(queries); ++i) {
+        SCOPED_TRACE(queries[i].familyUtf8);
+        const FaceChain chain = *warm.Resolve(queries[i]);
+        EXPECT_EQ(chain, cold[i]);
+        EXPECT_TRUE(std::any_of(
+            chain.begin(), chain.end(), [](const FaceFile& f) { return f.family == FontConfig::kJapaneseFamily; }));
+    }
+    EXPECT_FALSE(warm.AskedFontconfig()) << "a warm start asks fontconfig nothing";
+    std::filesystem::remove(file);
 }
 
 TEST(FontHandles, PointSizesAndRequests)

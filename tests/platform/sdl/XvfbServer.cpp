@@ -70,7 +70,7 @@ int XvfbServer::ScreenHeight()
     return g_screenHeight;
 }
 
-XvfbServer::XvfbServer(int width, int height)
+XvfbServer::XvfbServer(int width, int height, int depth)
 {
     g_screenWidth = width;
     g_screenHeight = height;
@@ -88,7 +88,8 @@ XvfbServer::XvfbServer(int width, int height)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, writeEnd, 3);
     std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0",
-        std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-br", "-bs", "-noreset"};
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth), "-nolisten", "tcp", "-br",
+        "-bs", "-noreset"};
     auto argv = Argv(args);
     if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
         m_pid = -1;

@@ -12,9 +12,9 @@ namespace bingo::test {
 
 class XvfbServer {
 public:
-    // Starts the server, with one screen of width x height pixels, and points DISPLAY at it;
-    // Running() tells whether that worked.
-    explicit XvfbServer(int width = kWidth, int height = kHeight);
+    // Starts the server, with one screen of width x height pixels of that depth, and points
+    // DISPLAY at it; Running() tells whether that worked.
+    explicit XvfbServer(int width = kWidth, int height = kHeight, int depth = 24);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
