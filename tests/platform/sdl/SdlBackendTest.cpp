@@ -431,6 +431,35 @@ TEST_F(SdlBackendTest, SleepDeliversInputMeanwhileAndDoesNotEndEarly)
     EXPECT_EQ(m_input.Of(InputKind::ButtonDown)[0].window, w);
 }
 
+// A screen whose visual is not laid out as the window system's pixels (16 bits) cannot take
+// them from a shared segment: the backend says so before any window exists, so that no window
+// is given a segment it would never present from (before, each got one, a window's worth of
+// memory unused beside SDL's framebuffer). The pixels still show.
+TEST(SdlBackendShared, AScreenThatCannotTakeSharedPixelsIsGivenNone)
+{
+    for (const int depth : {24, 16}) {
+        SCOPED_TRACE(std::to_string(depth) + " bits");
+        bingo::test::XvfbServer server(bingo::test::XvfbServer::kWidth, bingo::test::XvfbServer::kHeight, depth);
+        ASSERT_TRUE(server.Running()) << server.Error();
+        std::string error;
+        std::unique_ptr<DisplayBackend> backend = plat::sdl::CreateSdlBackend(&error);
+        ASSERT_TRUE(backend) << error;
+        EXPECT_EQ(backend->PresentsSharedPixels(), depth == 24);
+        WindowDesc desc;
+        desc.width = 60;
+        desc.height = 40;
+        desc.captionUtf8 = "test";
+        const WindowId id = backend->CreateWindow(desc);
+        backend->ShowWindow(id, true);
+        Canvas canvas(60, 40, 0x00FFFFFF);
+        const RECT all {0, 0, canvas.width, canvas.height};
+        backend->Present(id, canvas.View(), std::span(&all, 1));
+        Recorder input;
+        backend->Sleep(100, input);
+        EXPECT_EQ(bingo::test::Screenshot::Take().At(30, 20), 0xFFFFFFu);
+    }
+}
+
 TEST(SdlBackendWithoutDisplay, SaysSoInsteadOfOpening)
 {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
