@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     // One per process: ctest runs the cases of one program side by side. A death test's child
     // keeps its parent's, which it could not remove.
     const char* system = getenv("TMPDIR");
-    std::string temp = std::string(system && *system == '/' ? system : "/tmp") + "/bingo-test-XXXXXX";
+    std::string temp = std::string(system && *system == '/' ? system : "/tmp") + "/bingo-tests-XXXXXX";
     const bool ownTemp = !deathTestChild && mkdtemp(temp.data()) != nullptr;
     if (ownTemp) {
         setenv("TMPDIR", temp.c_str(), 1);
