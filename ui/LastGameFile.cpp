@@ -22,20 +22,21 @@ CLastGameFile::LoadResult CLastGameFile::Load(SavedGame& game) const
     }
     const char* pszPath = m_strPath;
     int nError = 0;
-    const std::optional<std::string> bytes = plat::ReadWholeFile(pszPath, &nError);
+    // Read only when it is a regular file of the user's own, and never past a saved game's
+    // size: a pipe, a device or a huge file in its place is no saved game.
+    const std::optional<std::string> bytes = plat::ReadOwnFile(pszPath, SavedGame::MAX_FILE_BYTES, &nError);
     if (!bytes && nError == ENOENT) {
         fprintf(stderr, "%s: no saved game in %s: a new game starts\n", program_invocation_short_name, pszPath);
         return LOAD_NONE;
     }
-    if (!bytes) {
+    if (!bytes && nError != EINVAL && nError != EFBIG) {
         fprintf(stderr, "%s: cannot continue the game in %s: %s\n", program_invocation_short_name, pszPath,
             strerror(nError));
         return LOAD_FAILED;
     }
     int nLine = 0;
-    const int nLength
-        = bytes->size() > static_cast<size_t>(SavedGame::MAX_FILE_BYTES) ? -1 : static_cast<int>(bytes->size());
-    switch (game.Parse(bytes->data(), nLength, &nLine)) {
+    const int nLength = bytes ? static_cast<int>(bytes->size()) : -1;
+    switch (game.Parse(bytes ? bytes->data() : "", nLength, &nLine)) {
     case SavedGame::PARSE_OK:
         return LOAD_OK;
     case SavedGame::PARSE_NEWER:
@@ -63,7 +64,8 @@ void CLastGameFile::Store(const SavedGame& game)
     std::error_code error = plat::MakeParentFolders(path);
     if (!error) {
         const auto* pBytes = reinterpret_cast<const std::uint8_t*>(static_cast<LPCSTR>(text));
-        error = plat::WriteWholeFile(path, {pBytes, static_cast<size_t>(text.GetLength())}, plat::Durability::Synced);
+        // Replaces whatever is in the file's place (a link included, never written through).
+        error = plat::WriteOwnFile(path, {pBytes, static_cast<size_t>(text.GetLength())}, plat::Durability::Synced);
     }
     if (error && !m_bFailureSaid) {
         m_bFailureSaid = TRUE;

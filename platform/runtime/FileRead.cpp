@@ -56,6 +56,8 @@ std::optional<std::string> ReadOwnFile(const std::string& path, std::size_t maxB
     int reason = 0;
     if (::fstat(fd, &st) != 0)
         reason = errno;
+    else if (S_ISDIR(st.st_mode))
+        reason = EISDIR;
     else if (!S_ISREG(st.st_mode))
         reason = EINVAL;
     else if (st.st_uid != ::geteuid())

@@ -24,7 +24,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, int* error = n
 // user and at most maxBytes long: opened without blocking, so a pipe in its place never holds
 // the program up, and never read past maxBytes, so a link to /dev/zero or a huge file costs
 // nothing. nullopt otherwise, with the reason in *error: the system's for a file that cannot
-// be opened (ENOENT when there is none), EINVAL for something other than a regular file,
+// be opened (ENOENT when there is none), EISDIR for a folder, EINVAL for anything else that is
+// not a regular file (a pipe, a device),
 // EPERM for one owned by another user, EFBIG for one past maxBytes. The caller treats all of
 // those as a damaged file: it goes on without it and writes a new one (WriteOwnFile).
 std::optional<std::string> ReadOwnFile(const std::string& path, std::size_t maxBytes, int* error = nullptr);

@@ -160,6 +160,52 @@ TEST_F(Continue, AKeptGameThatCannotBeTakenUpIsLeftAsItIs)
     }
 }
 
+// Something else in the saved game's place, where anyone who can write the state folder may
+// have put it: it is no saved game, said in one line, never read without end or blocked on.
+// A game played then replaces a link itself, never the file it names.
+TEST_F(Continue, WhatIsNoSavedGameIsNeitherReadWithoutEndNorWrittenThrough)
+{
+    const fs::path victim = m_dir / "victim";
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& game, const fs::path& victim);
+        const char* reason;
+    } cases[] = {
+        {"a pipe", [](const fs::path& g, const fs::path&) { ASSERT_EQ(::mkfifo(g.c_str(), 0600), 0); },
+            "the file is damaged or not a saved game"},
+        {"a link to /dev/zero", [](const fs::path& g, const fs::path&) { fs::create_symlink("/dev/zero", g); },
+            "the file is damaged or not a saved game"},
+        {"a sparse 4 GB file",
+            [](const fs::path& g, const fs::path&) {
+                std::ofstream(g) << "version 1\n";
+                fs::resize_file(g, std::uintmax_t {4} << 30);
+            },
+            "the file is damaged or not a saved game"},
+        // The user's own file, read through the link: it is simply no saved game.
+        {"a link to another file",
+            [](const fs::path& g, const fs::path& v) {
+                std::ofstream(v) << "precious\n";
+                fs::create_symlink(v, g);
+            },
+            "the file is damaged (line 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_dir / "state");
+        fs::create_directories(m_dir / "state");
+        c.make(Game(), victim);
+        const ProgramRun resumed = Run("", true);
+        EXPECT_EQ(resumed.status, 1);
+        EXPECT_EQ(
+            resumed.err, "bingo-headless: cannot continue the game in " + Game().string() + ": " + c.reason + "\n");
+        const ProgramRun played = Run("key Tab\nkey Space\nkey Return\n", false);
+        EXPECT_EQ(played.status, 0) << played.err;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Game())));
+        EXPECT_NE(ReadFile(Game()).find("drawn 1\n"), std::string::npos);
+    }
+    EXPECT_EQ(ReadFile(victim), "precious\n");
+}
+
 // A state folder that cannot be written: one line, once, and the game plays on to its end.
 TEST_F(Continue, AGameThatCannotBeKeptPlaysOn)
 {

@@ -185,7 +185,7 @@ TEST_F(FileWriteTest, OwnFilesAreReadOnlyWhenRegularTheUsersAndSmall)
             EFBIG},
         {"a pipe with no writer", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, EINVAL},
         {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, EINVAL},
-        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, EINVAL},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, EISDIR},
         {"nothing", [](const fs::path&) {}, ENOENT},
     };
     for (const auto& c : cases) {
