@@ -45,6 +45,9 @@ std::optional<fs::path> ExecutableFolder()
     return self.parent_path();
 }
 
+// Below this, groups are the system's own (Debian's adduser rules), not a user's.
+constexpr gid_t kFirstUserGroup = 1000;
+
 bool TrustedPath(const fs::path& path)
 {
     const uid_t user = ::geteuid();
@@ -61,7 +64,10 @@ bool TrustedPath(const fs::path& path)
             const bool sticky = S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
             if ((st.st_mode & S_IWOTH) && !sticky)
                 return false;
-            if ((st.st_mode & S_IWGRP) && st.st_gid != group && !sticky)
+            // A system group that root lets write its folder is the administrators' (Debian
+            // has /usr/local root:staff 2775): trusted as root is.
+            const bool adminGroup = st.st_uid == 0 && st.st_gid < kFirstUserGroup;
+            if ((st.st_mode & S_IWGRP) && st.st_gid != group && !adminGroup && !sticky)
                 return false;
         }
         if (!at.has_relative_path())

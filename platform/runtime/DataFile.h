@@ -31,8 +31,9 @@ std::optional<std::filesystem::path> ExecutableFolder();
 
 // Whether only the user and root can change the file at path: it and every folder above it
 // are owned by one of them, and writable by no one else (a group write only for the user's own
-// group, an everyone-write only for a folder with the sticky bit, such as /tmp, where no one
-// can rename or remove another's entries).
+// group or, in root's folders, a system group of administrators such as Debian's staff; an
+// everyone-write only for a folder with the sticky bit, such as /tmp, where no one can rename
+// or remove another's entries).
 bool TrustedPath(const std::filesystem::path& path);
 
 // The program's version, and the stamp of its build (version, compiler, build type and
