@@ -39,26 +39,27 @@ Sway::Sway(const std::string& output)
             return;
         m_uid = nobody->pw_uid;
         m_gid = nobody->pw_gid;
-        for (const char* sub : {"", "/home", "/cache", "/state", "/config", "/app", "/share"}) {
+        for (const char* sub : {"", "/home", "/cache", "/state", "/config", "/" BINGO_INSTALL_BIN_DIR, "/share"}) {
             fs::create_directories(m_dir + sub);
             if (chown((m_dir + sub).c_str(), m_uid, m_gid) != 0)
                 return;
         }
     } else {
-        for (const char* sub : {"/home", "/cache", "/state", "/config", "/app", "/share"})
+        for (const char* sub : {"/home", "/cache", "/state", "/config", "/" BINGO_INSTALL_BIN_DIR, "/share"})
             fs::create_directories(m_dir + sub);
     }
     chmod(m_dir.c_str(), 0700);
-    // A copy of the program and its data, which nobody can read wherever the build lies.
+    // A copy of the program and its data, which nobody can read wherever the build lies, laid
+    // out as an install is: the program takes its data only from its own prefix.
     const fs::path program = BINGO_PROGRAM_PATH;
-    const fs::path copy = m_dir + "/app/bingo";
+    const fs::path copy = Program();
     fs::copy_file(program, copy);
-    const fs::path data = program.parent_path().parent_path() / "share" / "bingo";
+    const fs::path data = program.parent_path().parent_path() / BINGO_INSTALL_DATA_DIR;
     if (fs::exists(data))
-        fs::copy(data, m_dir + "/share/bingo", fs::copy_options::recursive);
+        fs::copy(data, m_dir + "/" BINGO_INSTALL_DATA_DIR, fs::copy_options::recursive);
     if (geteuid() == 0) {
-        RunCommand(
-            {"chown", "-R", std::to_string(m_uid) + ":" + std::to_string(m_gid), m_dir + "/app", m_dir + "/share"});
+        RunCommand({"chown", "-R", std::to_string(m_uid) + ":" + std::to_string(m_gid),
+            m_dir + "/" BINGO_INSTALL_BIN_DIR, m_dir + "/share"});
     }
     std::ofstream(m_dir + "/config/sway") << output
                                           << "\n"

@@ -55,7 +55,7 @@ public:
     bool Ready() const { return m_ready; }
     std::string Log() const { return ReadWhole(m_dir + "/sway.log"); }
     const std::string& Dir() const { return m_dir; }
-    std::string Program() const { return m_dir + "/app/bingo"; }
+    std::string Program() const { return m_dir + "/" BINGO_INSTALL_BIN_DIR "/bingo"; }
 
     // Ends the compositor now, as a session that goes away under its programs.
     void Stop()
