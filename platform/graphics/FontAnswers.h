@@ -41,8 +41,9 @@ public:
     void Add(const std::string& request, const FaceChain& chain);
     // Drops every answer of this key: one of them proved wrong.
     void Forget();
-    // Whether there is anything new to write since Load.
+    // Whether there is anything new to write since Load or the last Kept.
     bool Changed() const { return m_changed; }
+    void Kept() { m_changed = false; }
 
     // Writes every answer with the key and the present state of the watched paths and of every
     // face of every answer, then the other keys' answers as they were read, as a whole file (a

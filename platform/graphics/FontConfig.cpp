@@ -206,11 +206,15 @@ struct FontConfig::Impl {
         answers.Add(RequestOf(query), chain);
     }
 
-    // Once, at the end: a start that asks for several faces writes the file once.
-    void Save() const
+    // Once the start's requests are made (KeepInstanceAnswers), and at the end if any came
+    // later: a start that asks for several faces writes the file once. A write that fails is
+    // not tried again in this run.
+    void Save()
     {
-        if (answersFile && config && answers.Changed())
+        if (answersFile && config && answers.Changed()) {
             answers.Save(*answersFile, key, Watched());
+            answers.Kept();
+        }
     }
 
     PatternPtr Prepared(const std::string& family, int weight, bool italic) const
@@ -244,10 +248,21 @@ struct FontConfig::Impl {
     }
 };
 
+namespace {
+FontConfig* g_instance = nullptr;  // once Instance() has made it
+}  // namespace
+
 FontConfig& FontConfig::Instance()
 {
     static FontConfig instance(FontAnswers::DefaultFile());
+    g_instance = &instance;
     return instance;
+}
+
+void FontConfig::KeepInstanceAnswers()
+{
+    if (g_instance)
+        g_instance->m_impl->Save();
 }
 
 FontConfig::FontConfig(std::optional<std::filesystem::path> answersFile) : m_impl(std::make_unique<Impl>())
@@ -269,6 +284,8 @@ FontConfig::FontConfig(std::optional<std::filesystem::path> answersFile) : m_imp
 
 FontConfig::~FontConfig()
 {
+    if (g_instance == this)
+        g_instance = nullptr;
     m_impl->Save();
     if (m_impl->config) {
         FcConfigDestroy(m_impl->config);

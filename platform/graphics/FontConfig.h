@@ -39,7 +39,8 @@ public:
     static FontConfig& Instance();
 
     // A configuration of its own whose answers are kept in answersFile (none: not kept). The
-    // file is read here and written, when anything new was asked, once, when this goes.
+    // file is read here and written when anything new was asked: by KeepInstanceAnswers, and
+    // when this goes.
     explicit FontConfig(std::optional<std::filesystem::path> answersFile);
     ~FontConfig();
     FontConfig(const FontConfig&) = delete;
@@ -56,6 +57,13 @@ public:
 
     // Whether fontconfig itself was consulted, rather than only the kept answers.
     bool AskedFontconfig() const;
+
+    // Writes what was asked of fontconfig since the answers were read or last written, if
+    // anything, for the configuration Instance() made (when it made one). The window system
+    // calls it before it presents, which it does before the thread blocks: the requests of the
+    // frames are all made by then, and the answers are kept even when the program does not end
+    // normally.
+    static void KeepInstanceAnswers();
 
     // The Japanese face every chain carries, so that kana and kanji always draw.
     static constexpr std::string_view kJapaneseFamily = "IPAPGothic";

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/FontConfig.h"
 #include "platform/graphics/RegionObject.h"
 #include "platform/window/Window.h"
 
@@ -121,6 +122,9 @@ void PresentAll()
     WindowSystemState& s = State();
     if (!s.backend)
         return;
+    // Every face the frames ask for is resolved by now: the answers are kept before the thread
+    // blocks (or the program is ended while it waits).
+    gfx::FontConfig::KeepInstanceAnswers();
     for (HWND t : s.topLevels) {
         WindowPtr w = Find(t);
         display::DisplayBackend* backend = w ? BackendShowing(*w) : nullptr;
