@@ -56,24 +56,25 @@ ScaleParse ParseScaleOption(std::span<const std::string_view> args)
             result.version = true;
             return result;
         }
-        if (arg == "--continue") {
-            if (result.continueGame) {
+        // The options that take no value.
+        const struct {
+            std::string_view name;
+            bool ScaleParse::*flag;
+        } flags[] = {{"--continue", &ScaleParse::continueGame}, {"--fullscreen", &ScaleParse::fullScreen}};
+        bool isFlag = false;
+        for (const auto& f : flags) {
+            if (arg != f.name)
+                continue;
+            if (result.*f.flag) {
                 result.scale.reset();
-                result.error = "--continue given twice";
+                result.error = std::string(f.name) + " given twice";
                 return result;
             }
-            result.continueGame = true;
-            continue;
+            result.*f.flag = true;
+            isFlag = true;
         }
-        if (arg == "--fullscreen") {
-            if (result.fullScreen) {
-                result.scale.reset();
-                result.error = "--fullscreen given twice";
-                return result;
-            }
-            result.fullScreen = true;
+        if (isFlag)
             continue;
-        }
         std::optional<std::string_view> value;
         if (arg.starts_with("--scale=")) {
             value = arg.substr(8);
