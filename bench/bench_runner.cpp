@@ -35,8 +35,8 @@ BENCHMARK(BM_ParseWholeGameScript);
 
 void BM_FormatTextEvent(benchmark::State& state)
 {
-    plat::window::TraceEvent event;
-    event.kind = plat::window::TraceKind::Text;
+    plat::window::WindowChange event;
+    event.kind = plat::window::ChangeKind::Text;
     event.win = 102;
     event.id = IDC_REMAINING;
     event.text = "\x8E"
@@ -57,13 +57,13 @@ void BM_WholeGameThroughRunner(benchmark::State& state)
         plat::window::InstallBackend(&backend);
         plat::window::ResetWindowSystem();
         plat::runner::TraceWriter trace("/dev/null", [&backend] { return backend.Now() - 20050219u; });
-        plat::window::SetTraceObserver(&trace);
+        plat::window::Subscribe(trace);
         plat::runner::ScriptPlayer player(backend, plat::runner::ParseScript(text).lines);
         player.Start();
         benchmark::DoNotOptimize(AfxWinMain());
         if (!player.Finished())
             state.SkipWithError("the game did not take the whole script");
-        plat::window::SetTraceObserver(nullptr);
+        plat::window::Unsubscribe(trace);
         plat::window::ResetWindowSystem();
         plat::window::InstallBackend(nullptr);
     }

@@ -88,12 +88,14 @@ AccessTree::AccessTree(const std::string& applicationName)
     m_desktopFocus = window::DesktopFocusIsOurs();
     m_focus = ToldFocus();
     m_active = m_desktopFocus ? GetActiveWindow() : nullptr;
-    window::SetAccessObserver(this);
+    window::Subscribe(*this);
+    window::SetAccessKeyListener(this);
 }
 
 AccessTree::~AccessTree()
 {
-    window::SetAccessObserver(nullptr);
+    window::SetAccessKeyListener(nullptr);
+    window::Unsubscribe(*this);
     for (auto& [window, object] : m_objects) {
         MarkDefunct(object);
         g_object_unref(object);
@@ -147,46 +149,53 @@ bool AccessTree::TakeInputPosted()
     return posted;
 }
 
-void AccessTree::OnAccessChange(const window::AccessEvent& event)
+// Every change counts, a window's own while it is being made too: one that shows itself from
+// its WM_CREATE is on the screen before its Create is told.
+void AccessTree::OnChange(const window::WindowChange& change)
 {
-    using window::AccessChange;
-    switch (event.change) {
-    case AccessChange::Shown:
-        Shown(event.window);
+    using window::ChangeKind;
+    switch (change.kind) {
+    case ChangeKind::Show:
+        Shown(change.window);
         break;
-    case AccessChange::Hidden:
-        Gone(event.window, false);
+    case ChangeKind::Hide:
+        Gone(change.window, false);
         break;
-    case AccessChange::Destroyed:
-        Gone(event.window, true);
+    case ChangeKind::Destroy:
+        Gone(change.window, true);
         break;
-    case AccessChange::Text:
-        TextChanged(event.window);
+    case ChangeKind::Caption:
+    case ChangeKind::Text:
+        TextChanged(change.window);
         break;
-    case AccessChange::Enabled:
-        if (AtkObject* object = Lookup(event.window)) {
-            const bool on = IsWindowEnabled(event.window) != FALSE;
+    case ChangeKind::Enable:
+        if (AtkObject* object = Lookup(change.window)) {
+            const bool on = IsWindowEnabled(change.window) != FALSE;
             atk_object_notify_state_change(object, ATK_STATE_ENABLED, on);
             atk_object_notify_state_change(object, ATK_STATE_SENSITIVE, on);
-            if (window::AccessRoleOf(event.window) == window::AccessRole::PushButton)
+            if (window::AccessRoleOf(change.window) == window::AccessRole::PushButton)
                 atk_object_notify_state_change(object, ATK_STATE_FOCUSABLE, on);
         }
         break;
-    case AccessChange::Visible:
-        if (AtkObject* object = Lookup(event.window)) {
-            atk_object_notify_state_change(object, ATK_STATE_VISIBLE, IsWindowVisible(event.window) != FALSE);
-            atk_object_notify_state_change(object, ATK_STATE_SHOWING, IsWindowVisible(event.window) != FALSE);
+    case ChangeKind::Visible:
+        if (AtkObject* object = Lookup(change.window)) {
+            atk_object_notify_state_change(object, ATK_STATE_VISIBLE, IsWindowVisible(change.window) != FALSE);
+            atk_object_notify_state_change(object, ATK_STATE_SHOWING, IsWindowVisible(change.window) != FALSE);
         }
         break;
-    case AccessChange::Focus:
+    case ChangeKind::Focus:
         FocusMoved();
         break;
-    case AccessChange::Active:
+    case ChangeKind::Active:
         ActiveMoved();
         break;
-    case AccessChange::DesktopFocus:
+    case ChangeKind::DesktopFocus:
         // Told when it settles (Settle): a move between two of our windows may come as a
         // loss and then a gain, which is no loss at all.
+        break;
+    case ChangeKind::Create:
+    case ChangeKind::Font:
+        // A window is in the tree once it is shown; a font changes nothing a screen reader says.
         break;
     }
 }

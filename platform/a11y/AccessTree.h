@@ -15,13 +15,14 @@
 
 #include "platform/api/Types.h"
 #include "platform/window/Access.h"
+#include "platform/window/Changes.h"
 
 namespace plat::a11y {
 
-class AccessTree final : public window::AccessObserver {
+class AccessTree final : public window::ChangeObserver, public window::AccessKeyListener {
 public:
-    // Names the application (as the desktop lists it), takes over ATK's root and starts
-    // observing the window system.
+    // Names the application (as the desktop lists it), takes over ATK's root, subscribes to
+    // the window system's changes and listens to its keys.
     explicit AccessTree(const std::string& applicationName);
     ~AccessTree() override;
     AccessTree(const AccessTree&) = delete;
@@ -52,7 +53,7 @@ public:
     // back, and once the bridge listens, the active window and focus again.
     void Settle();
 
-    void OnAccessChange(const window::AccessEvent& event) override;
+    void OnChange(const window::WindowChange& change) override;
     bool OnKey(const window::AccessKey& key) override;
 
 private:

@@ -1,4 +1,4 @@
-// Reporting changes to the accessibility observer, and the clicks assistive technology asks for.
+// The keys assistive technology hears first, and the clicks it asks for.
 
 #include "platform/window/Access.h"
 
@@ -9,10 +9,10 @@ namespace plat::window {
 
 namespace {
 
-AccessObserver*& Observer()
+AccessKeyListener*& Listener()
 {
-    static AccessObserver* observer = nullptr;
-    return observer;
+    static AccessKeyListener* listener = nullptr;
+    return listener;
 }
 
 // Every window from the control up to its top-level one is enabled and shown.
@@ -28,15 +28,9 @@ bool TakesClicksNow(const Window& control)
 
 }  // namespace
 
-void SetAccessObserver(AccessObserver* observer)
+void SetAccessKeyListener(AccessKeyListener* listener)
 {
-    Observer() = observer;
-}
-
-void NotifyAccess(AccessChange change, HWND window)
-{
-    if (AccessObserver* observer = Observer())
-        observer->OnAccessChange(AccessEvent {change, window});
+    Listener() = listener;
 }
 
 bool DesktopFocusIsOurs()
@@ -47,10 +41,10 @@ bool DesktopFocusIsOurs()
 
 bool KeyTakenByAccess(const display::InputEvent& key)
 {
-    AccessObserver* observer = Observer();
-    if (!observer)
+    AccessKeyListener* listener = Listener();
+    if (!listener)
         return false;
-    return observer->OnKey(AccessKey {.press = key.kind == display::InputKind::KeyDown,
+    return listener->OnKey(AccessKey {.press = key.kind == display::InputKind::KeyDown,
         .keysym = key.keysym,
         .keycode = key.keycode,
         .modifiers = key.modifiers,
@@ -98,14 +92,14 @@ bool PressControl(HWND control)
     if (!w || !IsPressable(control) || !TakesClicksNow(*w))
         return false;
     if (w->kind == ControlKind::Button) {
-        PostInput(control, BM_CLICK, 0, 0, false);
+        Post(control, BM_CLICK, 0, 0, PostedBy::Assistive, Shift::Up);
         return true;
     }
     // A label reports its click on the press; the release completes the click as the
     // mouse would, and is dropped if the click took the label away.
     const LPARAM centre = MAKELPARAM(w->Width() / 2, w->Height() / 2);
-    PostInput(control, WM_LBUTTONDOWN, MK_LBUTTON, centre, false);
-    PostInput(control, WM_LBUTTONUP, 0, centre, false);
+    Post(control, WM_LBUTTONDOWN, MK_LBUTTON, centre, PostedBy::Assistive, Shift::Up);
+    Post(control, WM_LBUTTONUP, 0, centre, PostedBy::Assistive, Shift::Up);
     return true;
 }
 

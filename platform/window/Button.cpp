@@ -102,7 +102,7 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFONT: {
         w->font = reinterpret_cast<HFONT>(wParam);
         if (auto request = gfx::GetFontRequest(w->font))
-            TraceControl(*w, TraceKind::Font, request->faceCp932, false, request->tenths);
+            TellControl(*w, {.kind = ChangeKind::Font, .text = request->faceCp932, .tenths = request->tenths});
         if (lParam)
             Paint(handle, nullptr);
         return 0;

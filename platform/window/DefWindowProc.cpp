@@ -28,11 +28,11 @@ void SetText(HWND window, LPCSTR text)
         return;
     w->text = text ? text : "";
     if (w->IsChild()) {
-        TraceControl(*w, TraceKind::Text, w->text);
+        TellControl(*w, {.kind = ChangeKind::Text, .text = w->text});
     } else {
         if (display::DisplayBackend* backend = BackendShowing(*w))
             backend->SetCaption(w->top->backendId, Cp932ToUtf8(w->text));
-        NotifyAccess(AccessChange::Text, window);
+        TellTop(*w, ChangeKind::Caption);
     }
 }
 

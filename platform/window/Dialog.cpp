@@ -116,7 +116,7 @@ HWND BuildDialog(HINSTANCE module, const DialogTemplate& t, UINT templateId, HWN
     if (!d)
         return nullptr;
     d->top->traced = true;
-    TraceTop(*d, TraceKind::Create);
+    TellTop(*d, ChangeKind::Create);
 
     HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
     const LRESULT focusIt = SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);

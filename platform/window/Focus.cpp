@@ -122,7 +122,7 @@ void ActivateWindow(HWND topLevel)
         return;
     s.active = topLevel;
     w->top->activationOrder = ++s.activationCounter;
-    NotifyAccess(AccessChange::Active);
+    Tell(ChangeKind::Active);
     RaiseOnDesktop(*w);
     SendMessage(topLevel, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
     w = Find(topLevel);
@@ -177,7 +177,7 @@ void OnWindowHiddenOrDestroyed(HWND window)
         } else {
             const HWND old = s.focus;
             s.focus = nullptr;
-            NotifyAccess(AccessChange::Focus);
+            Tell(ChangeKind::Focus);
             if (IsWindow(old))
                 SendMessage(old, WM_KILLFOCUS, 0, 0);
         }
@@ -185,7 +185,7 @@ void OnWindowHiddenOrDestroyed(HWND window)
     w = Find(window);
     if (w && !w->IsChild() && s.active == window) {
         s.active = nullptr;
-        NotifyAccess(AccessChange::Active);
+        Tell(ChangeKind::Active);
         if (HWND next = NextToActivate(window))
             ActivateWindow(next);
     }
@@ -212,7 +212,7 @@ HWND SetFocus(HWND window)
     if (!window) {
         s.focus = nullptr;
         if (old)
-            NotifyAccess(AccessChange::Focus);
+            Tell(ChangeKind::Focus);
         if (IsWindow(old))
             SendMessage(old, WM_KILLFOCUS, 0, 0);
         return old;
@@ -236,7 +236,7 @@ HWND SetFocus(HWND window)
         return old;
     const HWND previous = s.focus;
     s.focus = window;
-    NotifyAccess(AccessChange::Focus);
+    Tell(ChangeKind::Focus);
     if (IsWindow(previous))
         SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
     if (s.focus == window && IsWindow(window))

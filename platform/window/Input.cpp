@@ -68,7 +68,7 @@ void DesktopFocusMoved(HWND topLevel, bool gained)
         s.desktopFocus = nullptr;
     s.desktopFocusTold = true;
     if (DesktopFocusIsOurs() != wasOurs)
-        NotifyAccess(AccessChange::DesktopFocus);
+        Tell(ChangeKind::DesktopFocus);
 }
 
 class Aimer final : public display::InputSink {
@@ -110,7 +110,7 @@ void Aimer::OnInput(const display::InputEvent& e)
         return;
     switch (e.kind) {
     case display::InputKind::Close:
-        PostInput(topHandle, WM_CLOSE, 0, 0, s.shiftDown);
+        Post(topHandle, WM_CLOSE, 0, 0, PostedBy::User, ShiftOf(s.shiftDown));
         break;
     case display::InputKind::KeyDown:
     case display::InputKind::KeyUp:
@@ -147,8 +147,8 @@ void Aimer::Key(Window& top, const display::InputEvent& e)
         flags |= KEY_WAS_DOWN | KEY_RELEASED;
     else if (e.repeat)
         flags |= KEY_WAS_DOWN;
-    const bool shift = e.shift || (e.vk == VK_SHIFT && down);
-    PostInput(target, down ? WM_KEYDOWN : WM_KEYUP, e.vk, flags, shift);
+    const Shift shift = ShiftOf(e.shift || (e.vk == VK_SHIFT && down));
+    Post(target, down ? WM_KEYDOWN : WM_KEYUP, e.vk, flags, PostedBy::User, shift);
 }
 
 void Aimer::Mouse(Window& top, const display::InputEvent& e)
@@ -188,7 +188,7 @@ void Aimer::Mouse(Window& top, const display::InputEvent& e)
         const POINT origin = OriginInTop(*target);
         local = POINT {point.x - origin.x, point.y - origin.y};
     }
-    PostInput(target->handle, message, keys, PointParam(local), e.shift);
+    Post(target->handle, message, keys, PointParam(local), PostedBy::User, ShiftOf(e.shift));
 }
 
 Aimer& TheAimer()
@@ -235,7 +235,7 @@ void InputEnded()
         return;
     }
     w->top->closeSent = true;
-    PostInternal(target, WM_CLOSE, 0, 0, false);
+    Post(target, WM_CLOSE, 0, 0, PostedBy::Program, Shift::Up);
 }
 
 }  // namespace plat::window

@@ -54,7 +54,7 @@ bool TakePosted(MSG* out, HWND filter, UINT first, UINT last)
 {
     WindowSystemState& s = State();
     for (auto it = s.queue.begin(); it != s.queue.end();) {
-        if (it->input && !StillAimed(it->msg)) {
+        if (it->by != PostedBy::Program && !StillAimed(it->msg)) {
             it = s.queue.erase(it);
             continue;
         }
@@ -63,7 +63,7 @@ bool TakePosted(MSG* out, HWND filter, UINT first, UINT last)
             continue;
         }
         *out = it->msg;
-        s.shiftDown = it->shift;
+        s.shiftDown = it->shift == Shift::Down;
         s.queue.erase(it);
         return true;
     }
@@ -99,13 +99,7 @@ bool TakeQuit(MSG* out)
 
 }  // namespace
 
-void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift)
-{
-    PostInternal(window, message, wParam, lParam, shift);
-    State().queue.back().input = true;
-}
-
-void PostInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift)
+void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, PostedBy by, Shift shift)
 {
     QueuedMessage q;
     q.msg.hwnd = window;
@@ -114,6 +108,7 @@ void PostInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool 
     q.msg.lParam = lParam;
     q.msg.time = GetTickCount();
     q.shift = shift;
+    q.by = by;
     State().queue.push_back(q);
 }
 
@@ -143,7 +138,7 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (window && !IsWindow(window))
         return FALSE;
-    PostInternal(window, message, wParam, lParam, State().shiftDown);
+    Post(window, message, wParam, lParam, PostedBy::Program, ShiftOf(State().shiftDown));
     return TRUE;
 }
 

@@ -187,7 +187,7 @@ HWND CreateWindowInternal(const CreateParams& p)
     SendMessage(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cs.cx, cs.cy));
     if (WindowPtr made = Find(handle); made && made->top && !made->dialog) {
         made->top->traced = true;
-        TraceTop(*made, TraceKind::Create);
+        TellTop(*made, ChangeKind::Create);
     }
     if (visible && IsWindow(handle) && !p.deferShow)
         ShowWindow(handle, SW_SHOW);
@@ -266,8 +266,7 @@ BOOL DestroyWindow(HWND handle)
     if (!w)
         return TRUE;
     if (isTop) {
-        if (w->top->traced)
-            TraceTop(*w, TraceKind::Destroy);
+        TellTop(*w, ChangeKind::Destroy);
         if (plat::display::DisplayBackend* backend = BackendShowing(*w); backend && w->Visible())
             backend->ShowWindow(w->top->backendId, false);
     } else if (w->Visible()) {

@@ -21,7 +21,7 @@
 #include "platform/graphics/Surface.h"
 #include "platform/runtime/HandleNumbers.h"
 #include "platform/window/Access.h"
-#include "platform/window/Trace.h"
+#include "platform/window/Changes.h"
 #include "platform/window/WindowSystem.h"
 
 namespace plat::window {
@@ -120,10 +120,23 @@ struct Window {
     bool Enabled() const { return (style & WS_DISABLED) == 0; }
 };
 
+// Who posted a message, which says how it is taken from the queue.
+enum class PostedBy {
+    Program,  // PostMessage, and the window system's own messages: taken as posted
+    User,  // the user's input, aimed when it arrived: dropped when its window cannot take it any more
+    Assistive,  // a click assistive technology asked for, taken as the user's input is
+};
+// The Shift key as of a posted message: what GetKeyState says while it is handled.
+enum class Shift { Up, Down };
+constexpr Shift ShiftOf(bool down)
+{
+    return down ? Shift::Down : Shift::Up;
+}
+
 struct QueuedMessage {
     MSG msg {};
-    bool shift = false;
-    bool input = false;  // from the user: dropped when its window cannot take it any more
+    Shift shift = Shift::Up;
+    PostedBy by = PostedBy::Program;
 };
 
 struct WindowSystemState {
@@ -261,16 +274,14 @@ display::InputSink& Sink();
 bool WaitForInput();  // false: no input will come again
 // No input will come again: close the window a user would be looking at, as its close box would.
 void InputEnded();
-void PostInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift);
-// The same for the user's input, which is checked again when it is taken from the queue.
-void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift);
+void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, PostedBy by, Shift shift);
 
-// Trace (Trace.cpp).
-void TraceTop(const Window& top, TraceKind kind);
-void TraceControl(const Window& control, TraceKind kind, std::string_view text = {}, bool on = false, int tenths = 0);
-
-// Accessibility (Access.cpp).
-void NotifyAccess(AccessChange change, HWND window = nullptr);
+// The stream of changes (Changes.cpp): a top-level window's; a control's, given its kind and
+// what it says (the window, its IDs and afterCreate are filled in); and those of no one
+// window (Focus, Active, DesktopFocus).
+void TellTop(const Window& top, ChangeKind kind);
+void TellControl(const Window& control, WindowChange change);
+void Tell(ChangeKind kind);
 
 // Full screen (FullScreen.cpp): a dialog made while it is on covers the screen too, its content
 // over its owner's; F11 switches it (true when msg was that key, which nothing else then sees).

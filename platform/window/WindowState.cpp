@@ -92,7 +92,7 @@ BOOL EnableWindow(HWND window, BOOL enable)
         OnWindowDisabled(window);
     }
     if (WindowPtr again = Find(window); again && again->IsChild())
-        TraceControl(*again, TraceKind::Enable, {}, enable != FALSE);
+        TellControl(*again, {.kind = ChangeKind::Enable, .on = enable != FALSE});
     SendMessage(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
     if (enable)
         OnWindowEnabled(window);
@@ -136,9 +136,9 @@ BOOL ShowWindow(HWND window, int command)
             backend->ShowWindow(w->top->backendId, false);
     }
     if (w->IsChild())
-        TraceControl(*w, TraceKind::Visible, {}, show);
-    else if (w->top->traced)
-        TraceTop(*w, show ? TraceKind::Show : TraceKind::Hide);
+        TellControl(*w, {.kind = ChangeKind::Visible, .on = show});
+    else
+        TellTop(*w, show ? ChangeKind::Show : ChangeKind::Hide);
 
     SendMessage(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     w = Find(window);

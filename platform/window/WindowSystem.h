@@ -22,7 +22,7 @@ display::DisplayBackend* InstalledBackend();
 
 // Destroys every window and returns the window system to its state at start: only the
 // built-in classes, an empty queue, no focus, capture, main window, quit request.
-// The installed backend and the trace observer stay.
+// The installed backend and the subscribers to the changes stay.
 void ResetWindowSystem();
 
 // The backend window that shows a top-level window, and back; 0 or NULL when there is none.

@@ -19,13 +19,13 @@
 namespace {
 
 using plat::headless::HeadlessBackend;
-using plat::window::TraceKind;
+using plat::window::ChangeKind;
 
 constexpr std::uint32_t kTick = 20050219;
 
 struct Event {
     std::uint32_t t;
-    TraceKind kind;
+    ChangeKind kind;
     UINT win;
     int id;
     std::string text;
@@ -99,7 +99,7 @@ struct DpiGame {
 class DpiRecorder : public plat::window::TraceObserver {
 public:
     DpiRecorder(HeadlessBackend& backend, std::vector<Event>& events) : m_backend(backend), m_events(events) { }
-    void OnTrace(const plat::window::TraceEvent& e) override
+    void OnTrace(const plat::window::WindowChange& e) override
     {
         m_events.push_back({m_backend.Now() - kTick, e.kind, e.win, e.id, std::string(e.text), e.on, e.tenths});
     }
@@ -155,7 +155,7 @@ std::vector<std::pair<bool, int>> StripeRuns(plat::display::PixelView view, int 
 int LabelTenths(const std::vector<Event>& events, int id)
 {
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
-        if (it->kind == TraceKind::Font && it->win == IDD_BINGO_DIALOG && it->id == id) {
+        if (it->kind == ChangeKind::Font && it->win == IDD_BINGO_DIALOG && it->id == id) {
             return it->tenths;
         }
     }
@@ -170,7 +170,7 @@ DpiGame PlayAt(int dpi)
     plat::window::InstallBackend(&backend);
     plat::window::ResetWindowSystem();
     DpiRecorder recorder(backend, game.trace);
-    plat::window::SetTraceObserver(&recorder);
+    plat::window::Subscribe(recorder);
     bingo::test::IdleSteps steps(backend);
 
     auto click = [&backend](int id) {
@@ -249,7 +249,7 @@ DpiGame PlayAt(int dpi)
     EXPECT_EQ(AfxWinMain(), 0);
     EXPECT_EQ(steps.Left(), 0u);
 
-    plat::window::SetTraceObserver(nullptr);
+    plat::window::Unsubscribe(recorder);
     plat::window::ResetWindowSystem();
     plat::window::InstallBackend(nullptr);
     return game;
@@ -304,7 +304,7 @@ std::vector<Event> WithoutFittedSizes(std::vector<Event> trace)
 {
     for (Event& e : trace) {
         const bool title = e.id == IDC_TITLE && e.text == FACE_DISPLAY;
-        if (e.kind == TraceKind::Font && e.win == IDD_BINGO_DIALOG && (title || e.id == IDC_REMAINING)) {
+        if (e.kind == ChangeKind::Font && e.win == IDD_BINGO_DIALOG && (title || e.id == IDC_REMAINING)) {
             e.tenths = 0;
         }
     }

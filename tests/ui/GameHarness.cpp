@@ -29,19 +29,19 @@ void GameFixture::SetUp()
 {
     plat::window::InstallBackend(&m_backend);
     plat::window::ResetWindowSystem();
-    plat::window::SetTraceObserver(this);
+    plat::window::Subscribe(*this);
     m_start = plat::gfx::LiveObjectCounts();
     m_startWindows = plat::window::WindowCount();
 }
 
 void GameFixture::TearDown()
 {
-    plat::window::SetTraceObserver(nullptr);
+    plat::window::Unsubscribe(*this);
     plat::window::ResetWindowSystem();
     plat::window::InstallBackend(nullptr);
 }
 
-void GameFixture::OnTrace(const plat::window::TraceEvent& e)
+void GameFixture::OnTrace(const plat::window::WindowChange& e)
 {
     m_events.push_back({m_backend.Now() - kTick, e.kind, e.win, e.id, std::string(e.text), e.on, e.tenths});
 }
@@ -105,7 +105,7 @@ void GameFixture::PlayWholeGame()
     }
 }
 
-std::vector<Event> GameFixture::Filter(plat::window::TraceKind kind, UINT win, int id) const
+std::vector<Event> GameFixture::Filter(plat::window::ChangeKind kind, UINT win, int id) const
 {
     std::vector<Event> out;
     for (const Event& e : m_events) {

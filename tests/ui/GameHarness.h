@@ -21,7 +21,7 @@ namespace bingo::test::game {
 
 struct Event {
     std::uint32_t t;  // virtual milliseconds since start
-    plat::window::TraceKind kind;
+    plat::window::ChangeKind kind;
     UINT win;
     int id;
     std::string text;  // code page 932 bytes
@@ -47,7 +47,7 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
-    void OnTrace(const plat::window::TraceEvent& event) override;
+    void OnTrace(const plat::window::WindowChange& event) override;
 
     // A step runs when the program waits; it posts input (or checks) and returns false to say
     // that no input will ever come again.
@@ -70,7 +70,7 @@ protected:
     // Steps that click until the game is over, closing each popup by a click.
     void PlayWholeGame();
 
-    std::vector<Event> Filter(plat::window::TraceKind kind, UINT win, int id) const;
+    std::vector<Event> Filter(plat::window::ChangeKind kind, UINT win, int id) const;
 
     plat::headless::HeadlessBackend m_backend {kTick};
     std::vector<Event> m_events;

@@ -11,7 +11,7 @@
 namespace bingo::test::game {
 namespace {
 
-using plat::window::TraceKind;
+using plat::window::ChangeKind;
 
 constexpr UINT kMain = IDD_BINGO_DIALOG;
 constexpr UINT kPopup = IDD_ANNOUNCE;
@@ -33,17 +33,17 @@ std::string RemainingText(int left)
 }
 
 // Whether the event is of this kind, on this window and of this control (any control for -1).
-bool Is(const Event& e, TraceKind kind, UINT win, int id)
+bool Is(const Event& e, ChangeKind kind, UINT win, int id)
 {
     return e.kind == kind && e.win == win && (id < 0 || e.id == id);
 }
 // The same test as a predicate for the searches over a draw's events.
-auto IsOf(TraceKind kind, UINT win, int id)
+auto IsOf(ChangeKind kind, UINT win, int id)
 {
     return [=](const Event& e) { return Is(e, kind, win, id); };
 }
 // And for an enable or visible event, whether it switched the control on or off.
-auto IsOf(TraceKind kind, UINT win, int id, bool on)
+auto IsOf(ChangeKind kind, UINT win, int id, bool on)
 {
     return [=](const Event& e) { return Is(e, kind, win, id) && e.on == on; };
 }
@@ -53,7 +53,7 @@ std::vector<std::vector<Event>> SplitByDraw(const std::vector<Event>& events)
 {
     std::vector<std::vector<Event>> draws;
     for (const Event& e : events) {
-        if (Is(e, TraceKind::Enable, kMain, IDC_START) && !e.on) {
+        if (Is(e, ChangeKind::Enable, kMain, IDC_START) && !e.on) {
             draws.emplace_back();
         }
         if (!draws.empty()) {
@@ -88,7 +88,7 @@ protected:
         });
     }
 
-    std::size_t PopupsCreated() const { return Filter(TraceKind::Create, kPopup, -1).size(); }
+    std::size_t PopupsCreated() const { return Filter(ChangeKind::Create, kPopup, -1).size(); }
 };
 
 TEST_F(Game, AWholeGameFromAFixedTick)
@@ -114,21 +114,21 @@ TEST_F(Game, AWholeGameFromAFixedTick)
         SCOPED_TRACE(testing::Message() << "draw " << k + 1);
         const std::vector<Event>& d = draws[k];
         const int number = expected.order[k];
-        const auto popupCreate = std::find_if(d.begin(), d.end(), IsOf(TraceKind::Create, kPopup, -1));
+        const auto popupCreate = std::find_if(d.begin(), d.end(), IsOf(ChangeKind::Create, kPopup, -1));
         ASSERT_NE(popupCreate, d.end());
-        const auto popupDestroy = std::find_if(popupCreate, d.end(), IsOf(TraceKind::Destroy, kPopup, -1));
+        const auto popupDestroy = std::find_if(popupCreate, d.end(), IsOf(ChangeKind::Destroy, kPopup, -1));
         ASSERT_NE(popupDestroy, d.end());
 
         // The roulette: each frame's number on the big display, its button lit for its dwell.
         std::vector<ExpectedGame::Frame> frames;
         for (auto it = d.begin(); it != popupCreate; ++it) {
-            if (!Is(*it, TraceKind::Text, kMain, IDC_BIG_NUMBER)) {
+            if (!Is(*it, ChangeKind::Text, kMain, IDC_BIG_NUMBER)) {
                 continue;
             }
             const int shown = std::stoi(it->text);
             const int id = IDC_NUMBER_FIRST + shown - 1;
-            const auto on = std::find_if(it, popupCreate, IsOf(TraceKind::Enable, kMain, id, true));
-            const auto off = std::find_if(on, popupCreate, IsOf(TraceKind::Enable, kMain, id, false));
+            const auto on = std::find_if(it, popupCreate, IsOf(ChangeKind::Enable, kMain, id, true));
+            const auto off = std::find_if(on, popupCreate, IsOf(ChangeKind::Enable, kMain, id, false));
             ASSERT_NE(off, popupCreate) << "frame " << shown << " never went dark";
             frames.push_back({shown, static_cast<int>(off->t - on->t)});
             // Still to come, and never the drawn number or the four after it.
@@ -144,27 +144,27 @@ TEST_F(Game, AWholeGameFromAFixedTick)
 
         // The reveal: 20-point Arial, then lit for good.
         const int id = IDC_NUMBER_FIRST + number - 1;
-        const auto font = std::find_if(d.begin(), popupCreate, IsOf(TraceKind::Font, kMain, id));
+        const auto font = std::find_if(d.begin(), popupCreate, IsOf(ChangeKind::Font, kMain, id));
         ASSERT_NE(font, popupCreate);
         EXPECT_EQ(font->text, FACE_ARIAL);
         EXPECT_EQ(font->tenths, 200);
-        const auto lit = std::find_if(font, popupCreate, IsOf(TraceKind::Enable, kMain, id));
+        const auto lit = std::find_if(font, popupCreate, IsOf(ChangeKind::Enable, kMain, id));
         ASSERT_NE(lit, popupCreate);
         EXPECT_TRUE(lit->on);
         EXPECT_TRUE(revealed.insert(number).second) << number << " came twice";
 
         // The popup: the number text in 320 points; the big display waits for it to close.
         const auto popupFont
-            = std::find_if(popupCreate, popupDestroy, IsOf(TraceKind::Font, kPopup, IDC_ANNOUNCE_TEXT));
+            = std::find_if(popupCreate, popupDestroy, IsOf(ChangeKind::Font, kPopup, IDC_ANNOUNCE_TEXT));
         ASSERT_NE(popupFont, popupDestroy);
         EXPECT_EQ(popupFont->text, FACE_DISPLAY);
         EXPECT_EQ(popupFont->tenths, 3200);
         const auto popupText
-            = std::find_if(popupCreate, popupDestroy, IsOf(TraceKind::Text, kPopup, IDC_ANNOUNCE_TEXT));
+            = std::find_if(popupCreate, popupDestroy, IsOf(ChangeKind::Text, kPopup, IDC_ANNOUNCE_TEXT));
         ASSERT_NE(popupText, popupDestroy);
         EXPECT_EQ(popupText->text, NumberText(number));
-        EXPECT_TRUE(std::none_of(popupCreate, popupDestroy, IsOf(TraceKind::Text, kMain, IDC_BIG_NUMBER)));
-        const auto big = std::find_if(popupDestroy, d.end(), IsOf(TraceKind::Text, kMain, IDC_BIG_NUMBER));
+        EXPECT_TRUE(std::none_of(popupCreate, popupDestroy, IsOf(ChangeKind::Text, kMain, IDC_BIG_NUMBER)));
+        const auto big = std::find_if(popupDestroy, d.end(), IsOf(ChangeKind::Text, kMain, IDC_BIG_NUMBER));
         ASSERT_NE(big, d.end());
         EXPECT_EQ(big->text, NumberText(number));
 
@@ -174,35 +174,35 @@ TEST_F(Game, AWholeGameFromAFixedTick)
         std::copy_if(popupDestroy, d.end(), std::back_inserter(remaining),
             [](const Event& e) { return e.id == IDC_REMAINING && e.win == kMain; });
         ASSERT_EQ(remaining.size(), 4u);
-        EXPECT_EQ(remaining[0].kind, TraceKind::Font);
-        EXPECT_TRUE(remaining[1].kind == TraceKind::Visible && !remaining[1].on);
-        EXPECT_TRUE(remaining[2].kind == TraceKind::Visible && remaining[2].on);
-        EXPECT_EQ(remaining[3].kind, TraceKind::Text);
+        EXPECT_EQ(remaining[0].kind, ChangeKind::Font);
+        EXPECT_TRUE(remaining[1].kind == ChangeKind::Visible && !remaining[1].on);
+        EXPECT_TRUE(remaining[2].kind == ChangeKind::Visible && remaining[2].on);
+        EXPECT_EQ(remaining[3].kind, ChangeKind::Text);
         EXPECT_EQ(remaining[3].text, RemainingText(75 - k - 1));
 
-        const bool reenabled = std::any_of(popupDestroy, d.end(), IsOf(TraceKind::Enable, kMain, IDC_START, true));
+        const bool reenabled = std::any_of(popupDestroy, d.end(), IsOf(ChangeKind::Enable, kMain, IDC_START, true));
         EXPECT_EQ(reenabled, k < 74);
         const bool gameOver = std::any_of(popupDestroy, d.end(),
-            [](const Event& e) { return Is(e, TraceKind::Text, kMain, IDC_TITLE) && e.text == TEXT_TITLE_GAME_OVER; });
+            [](const Event& e) { return Is(e, ChangeKind::Text, kMain, IDC_TITLE) && e.text == TEXT_TITLE_GAME_OVER; });
         EXPECT_EQ(gameOver, k == 74);
     }
     // The end-of-game title comes in the display face, at 78 points, the largest at which its
     // five full-width characters fit the label on one line (at 85 the label broke it and cut
     // it to "おつか"); later, the reach message replaces it, at the full 85 points.
-    const std::vector<Event> titleFonts = Filter(TraceKind::Font, kMain, IDC_TITLE);
+    const std::vector<Event> titleFonts = Filter(ChangeKind::Font, kMain, IDC_TITLE);
     ASSERT_EQ(titleFonts.size(), 3u);
     EXPECT_EQ(titleFonts[1].text, FACE_DISPLAY);
     EXPECT_EQ(titleFonts[1].tenths, 780);
     EXPECT_EQ(titleFonts[2].tenths, 850);
-    const std::vector<Event> titles = Filter(TraceKind::Text, kMain, IDC_TITLE);
+    const std::vector<Event> titles = Filter(ChangeKind::Text, kMain, IDC_TITLE);
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(titles[0].text, TEXT_TITLE_GAME_OVER);
     EXPECT_EQ(titles[1].text, TEXT_TITLE_REACH);
     EXPECT_EQ(PopupsCreated(), 76u);
-    const std::vector<Event> popupFonts = Filter(TraceKind::Font, kPopup, IDC_ANNOUNCE_TEXT);
+    const std::vector<Event> popupFonts = Filter(ChangeKind::Font, kPopup, IDC_ANNOUNCE_TEXT);
     ASSERT_EQ(popupFonts.size(), 76u);
     EXPECT_EQ(popupFonts.back().tenths, 1200);
-    EXPECT_EQ(Filter(TraceKind::Text, kPopup, IDC_ANNOUNCE_TEXT).back().text, TEXT_POPUP_REACH);
+    EXPECT_EQ(Filter(ChangeKind::Text, kPopup, IDC_ANNOUNCE_TEXT).back().text, TEXT_POPUP_REACH);
 }
 
 struct Announcement {
@@ -228,10 +228,10 @@ TEST_F(Game, AnnouncementsBeforeTheFirstDraw)
     ThenKey(VK_ESCAPE);
     EXPECT_EQ(RunProgram(), 0);
 
-    const std::vector<Event> titles = Filter(TraceKind::Text, kMain, IDC_TITLE);
-    const std::vector<Event> titleFonts = Filter(TraceKind::Font, kMain, IDC_TITLE);
-    const std::vector<Event> popupTexts = Filter(TraceKind::Text, kPopup, IDC_ANNOUNCE_TEXT);
-    const std::vector<Event> popupFonts = Filter(TraceKind::Font, kPopup, IDC_ANNOUNCE_TEXT);
+    const std::vector<Event> titles = Filter(ChangeKind::Text, kMain, IDC_TITLE);
+    const std::vector<Event> titleFonts = Filter(ChangeKind::Font, kMain, IDC_TITLE);
+    const std::vector<Event> popupTexts = Filter(ChangeKind::Text, kPopup, IDC_ANNOUNCE_TEXT);
+    const std::vector<Event> popupFonts = Filter(ChangeKind::Font, kPopup, IDC_ANNOUNCE_TEXT);
     ASSERT_EQ(titles.size(), 3u);
     ASSERT_EQ(popupTexts.size(), 3u);
     ASSERT_EQ(popupFonts.size(), 3u);
@@ -250,7 +250,7 @@ TEST_F(Game, AnnouncementsBeforeTheFirstDraw)
             continue;
         }
         const bool gridOrLabels = (e.id >= IDC_NUMBER_FIRST && e.id <= IDC_BIG_NUMBER) || e.id == IDC_REMAINING;
-        EXPECT_FALSE(gridOrLabels && e.kind != TraceKind::Font) << "control " << e.id << " changed";
+        EXPECT_FALSE(gridOrLabels && e.kind != ChangeKind::Font) << "control " << e.id << " changed";
     }
 }
 
@@ -306,7 +306,7 @@ TEST_F(Game, ThePopupClosesEveryWayAndHoldsTheMainWindow)
         EXPECT_EQ(RunProgram(), 0);
         m_steps.Clear();
         EXPECT_EQ(PopupsCreated(), 1u);
-        EXPECT_EQ(Filter(TraceKind::Destroy, kPopup, -1).size(), 1u);
+        EXPECT_EQ(Filter(ChangeKind::Destroy, kPopup, -1).size(), 1u);
     }
 }
 
@@ -325,7 +325,7 @@ TEST_F(Game, AWholeGameByKeysAlone)
     ThenKey(VK_ESCAPE);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(PopupsCreated(), 75u);
-    const std::vector<Event> remaining = Filter(TraceKind::Text, kMain, IDC_REMAINING);
+    const std::vector<Event> remaining = Filter(ChangeKind::Text, kMain, IDC_REMAINING);
     ASSERT_FALSE(remaining.empty());
     EXPECT_EQ(remaining.back().text, RemainingText(0));
 }

@@ -11,7 +11,7 @@ namespace {
 
 using plat::display::InputKind;
 using plat::headless::HeadlessBackend;
-using plat::window::TraceKind;
+using plat::window::ChangeKind;
 
 constexpr UINT kMain = IDD_BINGO_DIALOG;
 constexpr UINT kPopup = IDD_ANNOUNCE;
@@ -48,7 +48,7 @@ protected:
         });
     }
     std::uint32_t m_releasedAt = 0;
-    std::size_t PopupsCreated() const { return Filter(TraceKind::Create, kPopup, -1).size(); }
+    std::size_t PopupsCreated() const { return Filter(ChangeKind::Create, kPopup, -1).size(); }
     // The buttons of the main window drawn as the default, by ID.
     std::vector<int> Rims(HWND main) const
     {

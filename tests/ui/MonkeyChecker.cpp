@@ -13,7 +13,7 @@
 
 namespace bingo::test::monkey {
 
-using plat::window::TraceKind;
+using plat::window::ChangeKind;
 
 namespace {
 
@@ -30,7 +30,7 @@ std::string Printable(std::string_view bytes)
     return out.str();
 }
 
-std::string EventText(const plat::window::TraceEvent& e)
+std::string EventText(const plat::window::WindowChange& e)
 {
     static const char* const kinds[] = {"create", "show", "hide", "destroy", "text", "enable", "font", "visible"};
     std::ostringstream out;
@@ -38,13 +38,13 @@ std::string EventText(const plat::window::TraceEvent& e)
     if (e.id != 0) {
         out << " id " << e.id;
     }
-    if (e.kind == TraceKind::Enable || e.kind == TraceKind::Visible) {
+    if (e.kind == ChangeKind::Enable || e.kind == ChangeKind::Visible) {
         out << (e.on ? " on" : " off");
     }
-    if (e.kind == TraceKind::Text) {
+    if (e.kind == ChangeKind::Text) {
         out << " \"" << Printable(e.text) << "\"";
     }
-    if (e.kind == TraceKind::Font) {
+    if (e.kind == ChangeKind::Font) {
         out << " " << e.tenths;
     }
     return out.str();
@@ -120,19 +120,19 @@ void InvariantChecker::Reveal(int number)
     m_revealPending = number;
 }
 
-void InvariantChecker::OnTrace(const plat::window::TraceEvent& e)
+void InvariantChecker::OnTrace(const plat::window::WindowChange& e)
 {
-    if (m_mainEnded && e.kind != TraceKind::Destroy) {
+    if (m_mainEnded && e.kind != ChangeKind::Destroy) {
         Fail("a window changed after the main window ended: " + EventText(e));
     }
-    if (e.kind == TraceKind::Create && e.win == IDD_BINGO_DIALOG) {
+    if (e.kind == ChangeKind::Create && e.win == IDD_BINGO_DIALOG) {
         if (m_main != nullptr) {
             Fail("a second main window was created");
         }
         m_main = e.window;
         return;
     }
-    if (e.kind == TraceKind::Create && e.win == IDD_ANNOUNCE) {
+    if (e.kind == ChangeKind::Create && e.win == IDD_ANNOUNCE) {
         if (!m_popups.empty()) {
             Fail("a popup opened while another was open");
         }
@@ -141,14 +141,14 @@ void InvariantChecker::OnTrace(const plat::window::TraceEvent& e)
         ++m_popupsShown;
         return;
     }
-    if (e.kind == TraceKind::Destroy && e.win == IDD_ANNOUNCE) {
+    if (e.kind == ChangeKind::Destroy && e.win == IDD_ANNOUNCE) {
         auto it = std::find_if(m_popups.begin(), m_popups.end(), [&](const Popup& p) { return p.window == e.window; });
         if (it != m_popups.end()) {
             m_popups.erase(it);
         }
         return;
     }
-    if (e.kind == TraceKind::Destroy && e.window == m_main) {
+    if (e.kind == ChangeKind::Destroy && e.window == m_main) {
         if (!m_popups.empty()) {
             Fail("the main window ended while a popup was open");
         }
@@ -158,7 +158,7 @@ void InvariantChecker::OnTrace(const plat::window::TraceEvent& e)
         m_mainEnded = true;
         return;
     }
-    if (e.win == IDD_ANNOUNCE && e.kind == TraceKind::Font && e.id == IDC_ANNOUNCE_TEXT) {
+    if (e.win == IDD_ANNOUNCE && e.kind == ChangeKind::Font && e.id == IDC_ANNOUNCE_TEXT) {
         const bool draw = !m_popups.empty() && m_popups.back().number != 0;
         if (e.tenths != (draw ? 3200 : 1200)) {
             Fail("a popup's text got the font size " + std::to_string(e.tenths) + " tenths"
@@ -166,7 +166,7 @@ void InvariantChecker::OnTrace(const plat::window::TraceEvent& e)
         }
         return;
     }
-    if (e.win == IDD_ANNOUNCE && e.kind == TraceKind::Text && e.id == IDC_ANNOUNCE_TEXT) {
+    if (e.win == IDD_ANNOUNCE && e.kind == ChangeKind::Text && e.id == IDC_ANNOUNCE_TEXT) {
         const std::string text(e.text);
         const int number = m_popups.empty() ? 0 : m_popups.back().number;
         if (number != 0) {
@@ -182,7 +182,7 @@ void InvariantChecker::OnTrace(const plat::window::TraceEvent& e)
         return;
     }
     // A control of the main window changed.
-    if (e.kind == TraceKind::Font && IsGridButton(e.id) && e.tenths == 200) {
+    if (e.kind == ChangeKind::Font && IsGridButton(e.id) && e.tenths == 200) {
         Reveal(e.id - IDC_NUMBER_FIRST + 1);
     }
     if (!m_popups.empty()) {

@@ -32,7 +32,7 @@ public:
     // A new run of the program, whose game draws in this order from this tick; the windows and
     // graphics objects that exist now are those it must leave behind.
     void StartRun(const std::vector<int>& order, std::uint32_t startTick);
-    void OnTrace(const plat::window::TraceEvent& e) override;
+    void OnTrace(const plat::window::WindowChange& e) override;
     // The program waits for input: checks its state at rest. keyboard: the top-level window
     // that the desktop sends keys to now.
     void AtRest(HWND keyboard);

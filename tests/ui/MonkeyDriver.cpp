@@ -92,13 +92,13 @@ void MonkeyDriver::PlayOneGame(std::uint32_t tick)
     plat::window::ResetWindowSystem();
     const bingo::test::game::ExpectedGame expected = bingo::test::game::ReplayGame(tick, &backend.Clock());
     m_checker.StartRun(expected.order, tick);
-    plat::window::SetTraceObserver(&m_checker);
+    plat::window::Subscribe(m_checker);
     backend.SetIdleHandler([this] { return Step(); });
 
     m_checker.ProgramEnded(AfxWinMain());
 
     backend.SetIdleHandler(nullptr);
-    plat::window::SetTraceObserver(nullptr);
+    plat::window::Unsubscribe(m_checker);
     plat::window::ResetWindowSystem();
     plat::window::InstallBackend(nullptr);
     m_backend = nullptr;

@@ -8,7 +8,7 @@
 namespace bingo::test::game {
 namespace {
 
-using plat::window::TraceKind;
+using plat::window::ChangeKind;
 
 class Opening : public GameFixture { };
 
@@ -85,7 +85,7 @@ TEST_F(Opening, TheWindowAsItOpens)
 
     // The trace tells the same: the title's font is asked for as 30-point Arial.
     bool titleFont = false;
-    for (const Event& e : Filter(TraceKind::Font, IDD_BINGO_DIALOG, IDC_TITLE)) {
+    for (const Event& e : Filter(ChangeKind::Font, IDD_BINGO_DIALOG, IDC_TITLE)) {
         titleFont = titleFont || (e.text == FACE_ARIAL && e.tenths == 300);
     }
     EXPECT_TRUE(titleFont);
@@ -112,8 +112,8 @@ TEST_F(Opening, EscapeAndTheCloseBoxEndTheProgram)
         });
         EXPECT_EQ(RunProgram(), 0);
         m_steps.Clear();
-        EXPECT_TRUE(Filter(TraceKind::Create, IDD_ANNOUNCE, -1).empty());
-        EXPECT_EQ(Filter(TraceKind::Destroy, IDD_BINGO_DIALOG, -1).size(), 1u);
+        EXPECT_TRUE(Filter(ChangeKind::Create, IDD_ANNOUNCE, -1).empty());
+        EXPECT_EQ(Filter(ChangeKind::Destroy, IDD_BINGO_DIALOG, -1).size(), 1u);
         EXPECT_EQ(plat::window::WindowCount(), m_startWindows);
         EXPECT_EQ(plat::gfx::LiveObjectCounts(), m_start);
     }
@@ -132,8 +132,8 @@ TEST_F(Opening, TheBigDisplayHasNoCommand)
         return true;
     });
     EXPECT_EQ(RunProgram(), 0);
-    EXPECT_TRUE(Filter(TraceKind::Create, IDD_ANNOUNCE, -1).empty());
-    EXPECT_TRUE(Filter(TraceKind::Text, IDD_BINGO_DIALOG, -1).empty());
+    EXPECT_TRUE(Filter(ChangeKind::Create, IDD_ANNOUNCE, -1).empty());
+    EXPECT_TRUE(Filter(ChangeKind::Text, IDD_BINGO_DIALOG, -1).empty());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 using game::GameFixture;
 using plat::display::InputKind;
 using plat::headless::HeadlessBackend;
-using plat::window::TraceKind;
+using plat::window::ChangeKind;
 
 class PresenterKeys : public GameFixture {
 protected:
@@ -29,7 +29,7 @@ protected:
                 pixels.push_back(view.pixels[static_cast<std::size_t>(y) * view.stride + x]);
         return pixels;
     }
-    std::size_t Popups() const { return Filter(TraceKind::Create, IDD_ANNOUNCE, 0).size(); }
+    std::size_t Popups() const { return Filter(ChangeKind::Create, IDD_ANNOUNCE, 0).size(); }
     CString RemainingText() const
     {
         char text[32] = {};

@@ -110,7 +110,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bingo-headless: %s\n", trace->Error().c_str());
             return EXIT_IO;
         }
-        window::SetTraceObserver(&*trace);
+        window::Subscribe(*trace);
     }
     runner::ScriptPlayer player(backend, std::move(script.lines));
     player.Start();
@@ -118,7 +118,8 @@ int main(int argc, char** argv)
         backend, {.commandLine = options.continueGame ? "--continue" : "", .profile = options.savedGamePath});
     player.ReportUntaken();
 
-    window::SetTraceObserver(nullptr);
+    if (trace)
+        window::Unsubscribe(*trace);
     const bool traced = !trace || trace->Close();
     if (!traced)
         std::fprintf(stderr, "bingo-headless: %s\n", trace->Error().c_str());

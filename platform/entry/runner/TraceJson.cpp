@@ -6,25 +6,30 @@ namespace plat::runner {
 
 namespace {
 
-std::string_view EventName(window::TraceKind kind)
+std::string_view EventName(window::ChangeKind kind)
 {
     switch (kind) {
-    case window::TraceKind::Create:
+    case window::ChangeKind::Create:
         return "create";
-    case window::TraceKind::Show:
+    case window::ChangeKind::Show:
         return "show";
-    case window::TraceKind::Hide:
+    case window::ChangeKind::Hide:
         return "hide";
-    case window::TraceKind::Destroy:
+    case window::ChangeKind::Destroy:
         return "destroy";
-    case window::TraceKind::Text:
+    case window::ChangeKind::Text:
         return "text";
-    case window::TraceKind::Enable:
+    case window::ChangeKind::Enable:
         return "enable";
-    case window::TraceKind::Font:
+    case window::ChangeKind::Font:
         return "font";
-    case window::TraceKind::Visible:
+    case window::ChangeKind::Visible:
         return "visible";
+    case window::ChangeKind::Caption:
+    case window::ChangeKind::Focus:
+    case window::ChangeKind::Active:
+    case window::ChangeKind::DesktopFocus:
+        break;  // not in the trace
     }
     return "unknown";
 }
@@ -66,29 +71,34 @@ std::string JsonString(std::string_view utf8)
     return out;
 }
 
-std::string FormatTraceEvent(const window::TraceEvent& event, std::uint32_t elapsedMs)
+std::string FormatTraceEvent(const window::WindowChange& event, std::uint32_t elapsedMs)
 {
     std::string line = "{\"t\":" + std::to_string(elapsedMs) + ",\"ev\":\"";
     line += EventName(event.kind);
     line += "\",\"win\":" + std::to_string(event.win);
 
     switch (event.kind) {
-    case window::TraceKind::Create:
-    case window::TraceKind::Show:
-    case window::TraceKind::Hide:
-    case window::TraceKind::Destroy:
+    case window::ChangeKind::Create:
+    case window::ChangeKind::Show:
+    case window::ChangeKind::Hide:
+    case window::ChangeKind::Destroy:
         line += ",\"caption\":" + JsonString(Cp932ToUtf8(event.text));
         break;
-    case window::TraceKind::Text:
+    case window::ChangeKind::Text:
         line += ",\"id\":" + std::to_string(event.id) + ",\"text\":" + JsonString(Cp932ToUtf8(event.text));
         break;
-    case window::TraceKind::Enable:
-    case window::TraceKind::Visible:
+    case window::ChangeKind::Enable:
+    case window::ChangeKind::Visible:
         line += ",\"id\":" + std::to_string(event.id) + ",\"on\":" + (event.on ? "true" : "false");
         break;
-    case window::TraceKind::Font:
+    case window::ChangeKind::Font:
         line += ",\"id\":" + std::to_string(event.id) + ",\"face\":" + JsonString(Cp932ToUtf8(event.text))
             + ",\"tenths\":" + std::to_string(event.tenths);
+        break;
+    case window::ChangeKind::Caption:
+    case window::ChangeKind::Focus:
+    case window::ChangeKind::Active:
+    case window::ChangeKind::DesktopFocus:
         break;
     }
     line += '}';

@@ -22,7 +22,7 @@ namespace plat::runner {
 // other byte below 0x20 as \u00XX. The text must already be UTF-8; bytes from 0x20 up are kept.
 std::string JsonString(std::string_view utf8);
 
-// The event as one line of the trace, without the line end.
-std::string FormatTraceEvent(const window::TraceEvent& event, std::uint32_t elapsedMs);
+// A change the trace shows (window::InTrace) as one line of it, without the line end.
+std::string FormatTraceEvent(const window::WindowChange& change, std::uint32_t elapsedMs);
 
 }  // namespace plat::runner

@@ -20,11 +20,11 @@ TraceWriter::~TraceWriter()
     Close();
 }
 
-void TraceWriter::OnTrace(const window::TraceEvent& event)
+void TraceWriter::OnTrace(const window::WindowChange& change)
 {
     if (!m_file)
         return;
-    std::string line = FormatTraceEvent(event, m_elapsed ? m_elapsed() : 0);
+    std::string line = FormatTraceEvent(change, m_elapsed ? m_elapsed() : 0);
     line += '\n';
     // A failed write is reported once, by Close; the reason is kept from the first one.
     errno = 0;

@@ -1,4 +1,5 @@
-// Writes the window system's trace events to a file as JSON lines (see TraceJson.h).
+// Writes what the trace shows of the window system's changes to a file as JSON lines (see
+// TraceJson.h).
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,7 @@ public:
     bool IsOpen() const { return m_file != nullptr; }
     const std::string& Error() const { return m_error; }
 
-    void OnTrace(const window::TraceEvent& event) override;
+    void OnTrace(const window::WindowChange& change) override;
 
     // Flushes and closes the file. False, with Error set, when anything written was lost
     // (a full disk shows up here rather than as a trace cut short without a word).

@@ -248,7 +248,7 @@ TEST_F(PaintTest, EveryButtonLookIsDistinctAndALitButtonStandsOut)
 
 struct Recorder final : plat::window::TraceObserver {
     std::vector<std::string> lines;
-    void OnTrace(const plat::window::TraceEvent& e) override
+    void OnTrace(const plat::window::WindowChange& e) override
     {
         static const char* names[] = {"create", "show", "hide", "destroy", "text", "enable", "font", "visible"};
         std::string line = names[static_cast<int>(e.kind)];
@@ -258,7 +258,7 @@ struct Recorder final : plat::window::TraceObserver {
             line.append(" ").append(std::to_string(e.id));
         if (!e.text.empty())
             line.append(" ").append(e.text);
-        if (e.kind == plat::window::TraceKind::Enable || e.kind == plat::window::TraceKind::Visible)
+        if (e.kind == plat::window::ChangeKind::Enable || e.kind == plat::window::ChangeKind::Visible)
             line += e.on ? " on" : " off";
         if (e.tenths)
             line.append(" ").append(std::to_string(e.tenths));
@@ -269,7 +269,7 @@ struct Recorder final : plat::window::TraceObserver {
 TEST_F(PaintTest, TraceReportsVisibleChangesOnlyOnceTheDialogExists)
 {
     Recorder recorder;
-    plat::window::SetTraceObserver(&recorder);
+    plat::window::Subscribe(recorder);
     DialogScript script;
     HFONT font = nullptr;
     script.onInit = [&](HWND h) {
@@ -286,7 +286,7 @@ TEST_F(PaintTest, TraceReportsVisibleChangesOnlyOnceTheDialogExists)
         Key(VK_ESCAPE);
     });
     RunScripted(IDD_KEYS, script);
-    plat::window::SetTraceObserver(nullptr);
+    plat::window::Unsubscribe(recorder);
     DeleteObject(font);
     EXPECT_EQ(recorder.lines,
         (std::vector<std::string> {"create Keys", "font 100 Arial 200", "show Keys", "visible 200 off",

@@ -14,12 +14,12 @@ using namespace plat;
 using namespace plat::runner;
 namespace {
 
-using window::TraceEvent;
-using window::TraceKind;
+using window::ChangeKind;
+using window::WindowChange;
 
-TraceEvent Ev(TraceKind kind, UINT win, int id, std::string_view text, bool on = false, int tenths = 0)
+WindowChange Ev(ChangeKind kind, UINT win, int id, std::string_view text, bool on = false, int tenths = 0)
 {
-    TraceEvent e;
+    WindowChange e;
     e.kind = kind;
     e.win = win;
     e.id = id;
@@ -53,23 +53,23 @@ TEST(TraceJson, EscapesWhatJsonRequires)
 TEST(TraceJson, EachEventKindHasItsFields)
 {
     struct Case {
-        TraceEvent event;
+        WindowChange event;
         std::uint32_t t;
         std::string_view line;
     };
     const Case cases[] = {
-        {Ev(TraceKind::Create, 102, 0, "Bingo"), 0, R"({"t":0,"ev":"create","win":102,"caption":"Bingo"})"},
-        {Ev(TraceKind::Show, 102, 0, "Bingo"), 1, R"({"t":1,"ev":"show","win":102,"caption":"Bingo"})"},
-        {Ev(TraceKind::Hide, 134, 0, ""), 2, R"({"t":2,"ev":"hide","win":134,"caption":""})"},
-        {Ev(TraceKind::Destroy, 0, 0, "x"), 3, R"({"t":3,"ev":"destroy","win":0,"caption":"x"})"},
-        {Ev(TraceKind::Text, 102, 1075, "42"), 5, R"({"t":5,"ev":"text","win":102,"id":1075,"text":"42"})"},
-        {Ev(TraceKind::Enable, 102, 1003, "", true), 5, R"({"t":5,"ev":"enable","win":102,"id":1003,"on":true})"},
-        {Ev(TraceKind::Enable, 102, 1003, "", false), 6, R"({"t":6,"ev":"enable","win":102,"id":1003,"on":false})"},
-        {Ev(TraceKind::Font, 102, 1003, "Arial", false, 200), 5,
+        {Ev(ChangeKind::Create, 102, 0, "Bingo"), 0, R"({"t":0,"ev":"create","win":102,"caption":"Bingo"})"},
+        {Ev(ChangeKind::Show, 102, 0, "Bingo"), 1, R"({"t":1,"ev":"show","win":102,"caption":"Bingo"})"},
+        {Ev(ChangeKind::Hide, 134, 0, ""), 2, R"({"t":2,"ev":"hide","win":134,"caption":""})"},
+        {Ev(ChangeKind::Destroy, 0, 0, "x"), 3, R"({"t":3,"ev":"destroy","win":0,"caption":"x"})"},
+        {Ev(ChangeKind::Text, 102, 1075, "42"), 5, R"({"t":5,"ev":"text","win":102,"id":1075,"text":"42"})"},
+        {Ev(ChangeKind::Enable, 102, 1003, "", true), 5, R"({"t":5,"ev":"enable","win":102,"id":1003,"on":true})"},
+        {Ev(ChangeKind::Enable, 102, 1003, "", false), 6, R"({"t":6,"ev":"enable","win":102,"id":1003,"on":false})"},
+        {Ev(ChangeKind::Font, 102, 1003, "Arial", false, 200), 5,
             R"({"t":5,"ev":"font","win":102,"id":1003,"face":"Arial","tenths":200})"},
-        {Ev(TraceKind::Visible, 102, 1080, "", false), 4294967295u,
+        {Ev(ChangeKind::Visible, 102, 1080, "", false), 4294967295u,
             R"({"t":4294967295,"ev":"visible","win":102,"id":1080,"on":false})"},
-        {Ev(TraceKind::Text, 102, -1, "a\"b"), 0, R"({"t":0,"ev":"text","win":102,"id":-1,"text":"a\"b"})"},
+        {Ev(ChangeKind::Text, 102, -1, "a\"b"), 0, R"({"t":0,"ev":"text","win":102,"id":-1,"text":"a\"b"})"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatTraceEvent(c.event, c.t), c.line);
@@ -93,12 +93,12 @@ TEST(TraceJson, CodePage932TextsBecomeUtf8)
         {"\xFF", "\xEF\xBF\xBD"},  // not a character: U+FFFD, never raw bytes in the trace
     };
     for (const Case& c : cases) {
-        const TraceEvent text = Ev(TraceKind::Text, 134, 1000, c.cp932);
+        const WindowChange text = Ev(ChangeKind::Text, 134, 1000, c.cp932);
         EXPECT_EQ(FormatTraceEvent(text, 9),
             std::string(R"({"t":9,"ev":"text","win":134,"id":1000,"text":")") + std::string(c.utf8) + "\"}");
     }
-    const TraceEvent font
-        = Ev(TraceKind::Font, 102, 1000, "\x48\x47\x91\x6E\x89\x70\x8A\x70\xCE\xDF\xAF\xCC\xDF\x91\xCC", false, 850);
+    const WindowChange font
+        = Ev(ChangeKind::Font, 102, 1000, "\x48\x47\x91\x6E\x89\x70\x8A\x70\xCE\xDF\xAF\xCC\xDF\x91\xCC", false, 850);
     EXPECT_EQ(
         FormatTraceEvent(font, 0), R"({"t":0,"ev":"font","win":102,"id":1000,"face":"HG創英角ﾎﾟｯﾌﾟ体","tenths":850})");
 }
@@ -120,11 +120,11 @@ TEST(TraceWriter, WritesOneLineAnEventWithTheTimeAtThatMoment)
     {
         TraceWriter writer(path.string(), [&now] { return now; });
         ASSERT_TRUE(writer.IsOpen()) << writer.Error();
-        writer.OnTrace(Ev(TraceKind::Create, 102, 0, "B"));
+        writer.OnTrace(Ev(ChangeKind::Create, 102, 0, "B"));
         now = 250;
-        writer.OnTrace(Ev(TraceKind::Enable, 102, 1003, "", true));
+        writer.OnTrace(Ev(ChangeKind::Enable, 102, 1003, "", true));
         EXPECT_TRUE(writer.Close()) << writer.Error();
-        writer.OnTrace(Ev(TraceKind::Show, 102, 0, "late"));  // after Close: dropped, no crash
+        writer.OnTrace(Ev(ChangeKind::Show, 102, 0, "late"));  // after Close: dropped, no crash
     }
     EXPECT_EQ(ReadAll(path),
         "{\"t\":0,\"ev\":\"create\",\"win\":102,\"caption\":\"B\"}\n"
@@ -144,7 +144,7 @@ TEST(TraceWriter, FailuresAreReportedNotSwallowed)
         TraceWriter full("/dev/full", [] { return 0u; });
         ASSERT_TRUE(full.IsOpen());
         for (int i = 0; i < 1000; ++i)
-            full.OnTrace(Ev(TraceKind::Text, 102, 1075, "some text to fill the buffer"));
+            full.OnTrace(Ev(ChangeKind::Text, 102, 1075, "some text to fill the buffer"));
         EXPECT_FALSE(full.Close());
         EXPECT_EQ(full.Error(), "cannot write trace '/dev/full': No space left on device");
     }
