@@ -14,6 +14,7 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/window/Access.h"
+#include "platform/window/Trace.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/platform/window/TestDialogProc.h"
 #include "tests/platform/window/TestDialogs.h"
@@ -262,6 +263,72 @@ TEST_F(AccessTreeTest, ChangesBecomeTheEventsAScreenReaderExpects)
     }
     recorder.Unwatch(frame->object);
     recorder.Unwatch(m_tree.Root());
+}
+
+// What the trace shows, each change's kind and text.
+struct TraceLines final : plat::window::TraceObserver {
+    std::vector<std::pair<plat::window::ChangeKind, std::string>> lines;
+    void OnTrace(const plat::window::WindowChange& e) override { lines.emplace_back(e.kind, e.text); }
+};
+
+constexpr int IDC_SELF_LABEL = 100;
+
+// Shows itself from its WM_CREATE, as a frame window's OnCreate may, and makes its label after.
+LRESULT SelfShowingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE) {
+        ShowWindow(window, SW_SHOW);
+        CreateWindowEx(
+            0, "STATIC", "1", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 40, 20, window, IDC_SELF_LABEL, nullptr, nullptr);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// A window that shows itself while it is being made is on the screen before its Create is
+// told. The tree hears it and its label all the same, whether the trace is heard too or not;
+// it used to stay out of the tree, as the trace leaves out what comes before a Create.
+TEST_F(AccessTreeTest, HearsAWindowShownWhileItIsMadeWithOrWithoutTheTrace)
+{
+    WNDCLASS cls {};
+    cls.lpfnWndProc = &SelfShowingProc;
+    cls.lpszClassName = "SelfShowing";
+    ASSERT_TRUE(RegisterClass(&cls));
+    for (const bool traced : {false, true}) {
+        SCOPED_TRACE(traced ? "with the trace" : "without the trace");
+        TraceLines trace;
+        if (traced)
+            plat::window::Subscribe(trace);
+        Recorder recorder;
+        recorder.Watch(m_tree.Root());
+        const HWND frame = CreateWindowEx(
+            0, "SelfShowing", "Self", WS_POPUP | WS_CAPTION, 10, 10, 120, 60, nullptr, 0, nullptr, nullptr);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(m_tree.ShownTopLevels(), std::vector<HWND> {frame});
+        EXPECT_TRUE(recorder.Saw("children:0:Self"));
+        ASSERT_EQ(atk_object_get_n_accessible_children(m_tree.Root()), 1);
+        {
+            Ref object(atk_object_ref_accessible_child(m_tree.Root(), 0));
+            EXPECT_TRUE(Has(object.object, ATK_STATE_SHOWING));
+            ASSERT_EQ(atk_object_get_n_accessible_children(object.object), 1);
+            Ref label(atk_object_ref_accessible_child(object.object, 0));
+            recorder.Watch(label.object);
+            SetDlgItemText(frame, IDC_SELF_LABEL, "2");
+            EXPECT_TRUE(recorder.Saw("insert:2"));
+            recorder.Unwatch(label.object);
+        }
+        DestroyWindow(frame);
+        EXPECT_TRUE(m_tree.ShownTopLevels().empty());
+        EXPECT_EQ(atk_object_get_n_accessible_children(m_tree.Root()), 0);
+        recorder.Unwatch(m_tree.Root());
+        plat::window::Unsubscribe(trace);
+        if (traced) {  // the trace as it always was: nothing before the Create
+            using plat::window::ChangeKind;
+            const decltype(trace.lines) expected {
+                {ChangeKind::Create, "Self"}, {ChangeKind::Text, "2"}, {ChangeKind::Destroy, "Self"}};
+            EXPECT_EQ(trace.lines, expected);
+        }
+    }
 }
 
 // The press action is a click by the user: refused where a click could not land, queued as
