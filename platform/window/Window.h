@@ -274,6 +274,7 @@ display::InputSink& Sink();
 bool WaitForInput();  // false: no input will come again
 // No input will come again: close the window a user would be looking at, as its close box would.
 void InputEnded();
+// Every message joins the queue here, whoever posts it (Message.cpp).
 void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, PostedBy by, Shift shift);
 
 // The stream of changes (Changes.cpp): a top-level window's; a control's, given its kind and
