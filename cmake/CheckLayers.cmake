@@ -43,9 +43,7 @@ set(rules
   "platform/window|<(${desktop_libraries}|${access_libraries})>|the window system knows no desktop library"
   "platform/framework|\"platform/(sdl|headless|entry|a11y)/|the framework knows no backend, no entry and no bridge"
   "platform/framework|<(${desktop_libraries}|${access_libraries})>|the framework knows no desktop library"
-  # The bridge still wakes the SDL backend's wait through platform/sdl/WaitCompanion.h; once the
-  # display interface can wait on the bridge's descriptors itself, sdl joins this list.
-  "platform/a11y|\"platform/(framework|headless|entry)/|the bridge reads the window system and waits through the display interface"
+  "platform/a11y|\"platform/(framework|sdl|headless|entry)/|the bridge reads the window system and waits through the display interface"
   "platform/a11y|<(${drawing_libraries}|X11/[^>]*|wayland-[^>]*)>|the bridge draws nothing"
 )
 

@@ -1,21 +1,28 @@
 // The accessibility module's entry (BridgeModule.h): the ATK bridge over the window tree,
-// whose D-Bus traffic the SDL backend's waits serve on the program's thread.
+// whose D-Bus traffic the display backend's waits serve on the program's thread.
 #include "platform/a11y/BridgeModule.h"
 
 #include <errno.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atk-bridge.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <type_traits>
+#include <vector>
 
 #include "platform/a11y/AccessTree.h"
 #include "platform/a11y/BusProbe.h"
 #include "platform/a11y/MainContextPump.h"
-#include "platform/sdl/WaitCompanion.h"
+#include "platform/display/DisplayBackend.h"
+#include "platform/window/WindowSystem.h"
 
 namespace plat::a11y {
 namespace {
@@ -30,10 +37,7 @@ void Quiet(const gchar*, GLogLevelFlags, const gchar*, gpointer)
 // The bridge once the bus answered: the tree published and served from the program's waits.
 class LiveBridge {
 public:
-    LiveBridge() : m_pump([] { sdl::WakeWaitForCompanion(); }), m_tree(program_invocation_short_name)
-    {
-        m_started = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
-    }
+    LiveBridge() : m_tree(program_invocation_short_name) { m_started = atk_bridge_adaptor_init(nullptr, nullptr) == 0; }
     ~LiveBridge()
     {
         if (m_started)
@@ -44,9 +48,11 @@ public:
 
     bool Started() const { return m_started; }
 
-    bool Serve()
+    void Prepare(std::vector<pollfd>& watch) { m_pump.Prepare(watch); }
+
+    bool Dispatch(std::span<const pollfd> watched)
     {
-        m_pump.Serve();
+        m_pump.Dispatch(watched);
         m_tree.Settle();
         return m_tree.TakeInputPosted();
     }
@@ -61,40 +67,82 @@ private:
 // bus and its registry on demand.
 constexpr std::chrono::milliseconds kBusDeadline {5000};
 
+// Readable once the probe's thread has had its answer. Shared with that thread, which may call
+// it after the bridge is gone: the descriptor stays open as long as either holds it.
+class ProbeSignal {
+public:
+    ProbeSignal() : m_fd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) { }
+    ~ProbeSignal()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    ProbeSignal(const ProbeSignal&) = delete;
+    ProbeSignal& operator=(const ProbeSignal&) = delete;
+
+    int Fd() const { return m_fd; }
+    void Raise() const
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = write(m_fd, &one, sizeof one);
+    }
+    void Clear() const
+    {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t n = read(m_fd, &count, sizeof count);
+    }
+
+private:
+    int m_fd;
+};
+
 // The program never waits for the bus: the bridge starts from the first wait that finds the
 // bus answered, whether its windows are shown by then or not (the tree is made of what is
 // there, and said again once a screen reader listens). A bus that does not answer in time is
 // given up, said once.
-class Bridge final : public sdl::WaitCompanion {
+class Bridge final : public display::WaitSource {
 public:
-    Bridge() : m_probe(kBusDeadline, [] { sdl::WakeWaitForCompanion(); }) { sdl::SetWaitCompanion(this); }
+    explicit Bridge(display::DisplayBackend& backend)
+        : m_backend(backend), m_signal(std::make_shared<ProbeSignal>()),
+          m_probe(kBusDeadline, [signal = m_signal] { signal->Raise(); })
+    {
+        m_backend.AddWaitSource(*this);
+    }
 
     ~Bridge() override
     {
-        sdl::SetWaitCompanion(nullptr);
+        m_backend.RemoveWaitSource(*this);
         m_live.reset();
     }
 
     Bridge(const Bridge&) = delete;
     Bridge& operator=(const Bridge&) = delete;
 
-    bool Serve() override
+    void Prepare(std::vector<pollfd>& watch) override
     {
         if (m_live)
-            return m_live->Serve();
+            m_live->Prepare(watch);
+        else if (!m_done)
+            watch.push_back(pollfd {m_signal->Fd(), POLLIN, 0});
+    }
+
+    bool Dispatch(std::span<const pollfd> watched) override
+    {
+        if (m_live)
+            return m_live->Dispatch(watched);
         if (m_done)
             return false;
+        m_signal->Clear();
         switch (m_probe.Result()) {
         case BusProbe::Outcome::Waiting:
             return false;
         case BusProbe::Outcome::Answered:
+            // Served from the next wait's poll on: GLib's first work is ready at once.
             m_done = true;
             m_live = std::make_unique<LiveBridge>();
-            if (!m_live->Started()) {
+            if (!m_live->Started())
                 m_live.reset();
-                return false;
-            }
-            return m_live->Serve();
+            return false;
         case BusProbe::Outcome::Silent:
             std::fprintf(stderr, "%s: the accessibility bus does not answer; running without it\n",
                 program_invocation_short_name);
@@ -107,6 +155,8 @@ public:
     }
 
 private:
+    display::DisplayBackend& m_backend;
+    std::shared_ptr<ProbeSignal> m_signal;
     BusProbe m_probe;
     std::unique_ptr<LiveBridge> m_live;
     bool m_done = false;
@@ -129,9 +179,12 @@ extern "C" __attribute__((visibility("default"))) void* plat_a11y_bridge_start(c
     if (!programStamp || std::strcmp(programStamp, plat_a11y_bridge_stamp) != 0)
         return nullptr;
     // The bridge's complaints are kept quiet from here on, the probe's thread included.
+    plat::display::DisplayBackend* backend = plat::window::InstalledBackend();
+    if (!backend)
+        return nullptr;
     g_set_prgname(program_invocation_short_name);
     g_log_set_default_handler(plat::a11y::Quiet, nullptr);
-    return new plat::a11y::Bridge();
+    return new plat::a11y::Bridge(*backend);
 }
 
 extern "C" __attribute__((visibility("default"))) void plat_a11y_bridge_stop(void* bridge)

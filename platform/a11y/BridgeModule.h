@@ -14,8 +14,9 @@ inline constexpr char kBridgeModuleName[] = "a11y-bridge.so";
 // a module whose stamp is not the program's is of another build and is not started.
 inline constexpr char kBridgeStampSymbol[] = "plat_a11y_bridge_stamp";
 
-// Publishes the window tree on the accessibility bus and serves it from the SDL backend's
-// waits, from the first wait that finds the bus answered (never waiting for it). programStamp:
+// Publishes the window tree on the accessibility bus and serves it from the installed display
+// backend's waits (a wait source), from the first wait that finds the bus answered (never
+// waiting for it); nullptr with no backend installed. programStamp:
 // the program's own build stamp, which the module checks against its own too. The handle for
 // the stop below; nullptr when the bridge could not be made.
 inline constexpr char kBridgeStartSymbol[] = "plat_a11y_bridge_start";

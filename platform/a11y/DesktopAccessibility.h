@@ -1,6 +1,6 @@
 // The desktop program on the accessibility bus: the window tree (AccessTree.h) published
-// through the ATK bridge, whose D-Bus traffic the SDL backend's waits serve on the program's
-// thread (MainContextPump.h, platform/sdl/WaitCompanion.h). All of that lives in a module
+// through the ATK bridge, whose D-Bus traffic the display backend's waits serve on the program's
+// thread (MainContextPump.h, display::WaitSource). All of that lives in a module
 // (BridgeModule.h) loaded only once the bridge is wanted, so the program links none of the
 // accessibility libraries and maps them only when a bus is there to use.
 //

@@ -1,48 +1,41 @@
-// Runs GLib's default main context from the program's own waits instead of a loop of its
-// own. Serve() dispatches on the calling thread whatever the context has ready, without
-// blocking; a watcher thread then polls the context's descriptors (copies of them: it reads
-// nothing and dispatches nothing) and calls the wake function once something is ready or the
-// context's next timeout is due, so that the waiting thread comes back to Serve(). Between
-// Serve() calls the watcher is the only thing that looks at those descriptors.
+// Runs GLib's default main context from the program's own waits instead of a loop of its own,
+// on the program's thread: before a wait blocks, the context is prepared and queried for the
+// descriptors it polls and for its next timeout, which a timer descriptor stands for; the wait
+// polls those with the desktop's connection (display::WaitSource), and what they had ready is
+// checked and dispatched when it wakes. A source that is ready at once (an idle callback) sets
+// the timer to now, so the wait comes straight back; with nothing due the context adds no
+// wake-up.
 #pragma once
 
 #include <glib.h>
+#include <poll.h>
 
-#include <condition_variable>
-#include <functional>
-#include <mutex>
-#include <thread>
+#include <span>
 #include <vector>
 
 namespace plat::a11y {
 
 class MainContextPump {
 public:
-    // wake is called on the watcher thread; it must be safe to call from any thread.
-    explicit MainContextPump(std::function<void()> wake);
+    // The thread that makes the pump owns the context for the pump's life.
+    MainContextPump();
     ~MainContextPump();
     MainContextPump(const MainContextPump&) = delete;
     MainContextPump& operator=(const MainContextPump&) = delete;
 
-    // On the thread that made the pump: dispatches what is ready, then watches again.
-    void Serve();
+    // Appends the context's descriptors and the timer (display::WaitSource::Prepare).
+    void Prepare(std::vector<pollfd>& watch);
+    // Dispatches what was ready in what Prepare appended, with the poll's revents.
+    void Dispatch(std::span<const pollfd> watched);
 
 private:
-    void StopWatching();
-    void Watch();
+    void ArmTimer(gint timeoutMs);
 
     GMainContext* m_context = nullptr;
-    std::function<void()> m_wake;
-    int m_cancel = -1;  // eventfd that ends the watcher's poll early
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<GPollFD> m_fds;  // what the watcher polls next (guarded)
-    int m_timeoutMs = -1;
-    bool m_armed = false;  // m_fds are waiting for the watcher
-    bool m_polling = false;  // the watcher is inside poll
-    bool m_quit = false;
-    std::thread m_watcher;
+    int m_timer = -1;  // timerfd: readable when the context's timeout is due
+    std::vector<GPollFD> m_fds;  // as the last query gave them
+    gint m_priority = 0;
+    bool m_prepared = false;  // a Prepare waits for its Dispatch
 };
 
 }  // namespace plat::a11y

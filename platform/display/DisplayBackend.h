@@ -4,12 +4,15 @@
 // the programs' entries (platform/entry/) choose one by name.
 #pragma once
 
+#include <poll.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/api/Types.h"
 
@@ -73,6 +76,26 @@ class InputSink {
 public:
     virtual ~InputSink() = default;
     virtual void OnInput(const InputEvent& event) = 0;
+};
+
+// Work beside the desktop's own that the backend's waits serve on the program's thread (the
+// accessibility bus), as a toolkit's loop watches a program's descriptors (FLTK's Fl::add_fd).
+// Each time a wait is about to block, it asks every source what to watch, blocks in one poll
+// on the desktop's connection, its deadline and all of those, and then hands each source back
+// what it watched, whatever ended the poll. A source that has work ready already watches
+// something that is ready (a timer set to now); one that has none adds nothing to an idle
+// program's wake-ups.
+class WaitSource {
+public:
+    virtual ~WaitSource() = default;
+    // Appends the descriptors to watch until the next call (fd and events). Asked again before
+    // every block: the program may have given the source work since.
+    virtual void Prepare(std::vector<pollfd>& watch) = 0;
+    // Once after each Prepare, on the same thread: what it appended, with the poll's revents
+    // (all 0 when nothing of it was ready, or when the wait ended before it polled). Does the
+    // ready work without blocking; true when that delivered input to the window system (posted
+    // messages for it), which ends a wait for input.
+    virtual bool Dispatch(std::span<const pollfd> watched) = 0;
 };
 
 class DisplayBackend {
@@ -143,6 +166,11 @@ public:
     virtual bool WaitForInput(InputSink& sink) = 0;
     // Blocks for the given milliseconds of the process clock, delivering input meanwhile.
     virtual void Sleep(std::uint32_t milliseconds, InputSink& sink) = 0;
+
+    // Both waits serve the source from now on, until it is removed (WaitSource). Not owned: it
+    // stays alive until then. Removing one that is not there does nothing.
+    virtual void AddWaitSource(WaitSource& source) = 0;
+    virtual void RemoveWaitSource(WaitSource& source) = 0;
 };
 
 }  // namespace plat::display

@@ -1,6 +1,9 @@
 #include "platform/headless/HeadlessBackend.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "platform/graphics/Png.h"
@@ -308,6 +311,22 @@ bool HeadlessBackend::RunTimedUntil(std::uint32_t until)
     return ran;
 }
 
+bool HeadlessBackend::ServeWaitSources()
+{
+    if (m_sources.Empty())
+        return false;
+    std::vector<pollfd> fds;
+    m_sources.Prepare(fds);
+    int ready = 0;
+    do
+        ready = fds.empty() ? 0 : poll(fds.data(), fds.size(), 0);
+    while (ready < 0 && errno == EINTR);
+    if (ready <= 0)
+        for (pollfd& fd : fds)
+            fd.revents = 0;
+    return m_sources.Dispatch(fds);
+}
+
 bool HeadlessBackend::WaitForInput(display::InputSink& sink)
 {
     display::InputSink* outer = std::exchange(m_sink, &sink);
@@ -321,7 +340,8 @@ bool HeadlessBackend::WaitForInput(display::InputSink& sink)
             m_next.pop_front();
             Deliver(e);
         }
-        if (m_delivered)
+        // Input a source posted is the window system's own queue's: this wait is over too.
+        if (ServeWaitSources() || m_delivered)
             break;
         if (m_idle) {
             // One call is one step of a script: the program gets to act on what it did (a
@@ -354,6 +374,7 @@ void HeadlessBackend::Sleep(std::uint32_t milliseconds, display::InputSink& sink
     const std::uint32_t until = Now() + milliseconds;
     RunTimedUntil(until);
     m_clock.Set(until);
+    ServeWaitSources();
     m_sink = outer;
 }
 

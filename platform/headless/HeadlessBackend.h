@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/display/DisplayBackend.h"
+#include "platform/display/WaitSources.h"
 #include "platform/runtime/Clock.h"
 
 namespace plat::headless {
@@ -128,6 +129,10 @@ public:
     void Present(WindowId window, display::PixelView surface, std::span<const RECT> dirty) override;
     bool WaitForInput(display::InputSink& sink) override;
     void Sleep(std::uint32_t milliseconds, display::InputSink& sink) override;
+    // Served once at each step of a wait for input and once at the end of each Sleep, with
+    // what their descriptors have ready then: the clock is virtual, so nothing is waited for.
+    void AddWaitSource(display::WaitSource& source) override { m_sources.Add(source); }
+    void RemoveWaitSource(display::WaitSource& source) override { m_sources.Remove(source); }
 
 private:
     // Timed items are ordered on a 64-bit timeline that does not wrap, so that the queue is a
@@ -148,6 +153,8 @@ private:
     // Runs the timed items due at or before `until`, moving the clock to each one's time.
     bool RunTimedUntil(std::uint32_t until);
     void Deliver(const InputEvent& event);
+    // One round of the wait sources; true when one delivered input.
+    bool ServeWaitSources();
 
     ManualClock m_clock;
     int m_dpi = 96;
@@ -166,6 +173,7 @@ private:
     std::function<bool()> m_idle;
     display::InputSink* m_sink = nullptr;  // while the program waits or sleeps
     bool m_delivered = false;
+    display::WaitSources m_sources;
 };
 
 }  // namespace plat::headless

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <span>
+#include <vector>
 
-#include "platform/sdl/WaitCompanion.h"
+#include "platform/sdl/WaylandDesktop.h"
 #include "platform/sdl/X11Desktop.h"
 
 namespace plat::sdl {
@@ -60,21 +63,7 @@ bool HandlePendingEvents(EventHandler& handler)
     SDL_Event event;
     while (SDL_PollEvent(&event))
         delivered = handler.Handle(event) || delivered;
-    return ServeWaitCompanion() || delivered;
-}
-
-void WaitForInputEvents(EventHandler& handler)
-{
-    if (HandlePendingEvents(handler))
-        return;
-    for (;;) {
-        SDL_Event event;
-        if (!SDL_WaitEvent(&event))
-            continue;
-        const bool delivered = handler.Handle(event);
-        if (HandlePendingEvents(handler) || delivered)
-            return;
-    }
+    return delivered;
 }
 
 namespace {
@@ -109,48 +98,160 @@ private:
     int m_fd;
 };
 
-// Waits until the X connection fd can be read, the companion has work or the deadline passes;
-// true unless the deadline passed.
-bool WaitReadable(int fd, SteadyTime deadline)
+// The connection a wait blocks on: the X display's, or on Wayland the compositor's once there
+// are sources to watch beside it. -1: none (another video driver).
+class Connection {
+public:
+    Connection(SDL_Window* anyWindow, bool forSources) : m_window(anyWindow), m_fd(x11::ConnectionFd(anyWindow))
+    {
+        m_x11 = m_fd >= 0;
+        if (!m_x11 && forSources)
+            m_fd = wayland::ConnectionFd(anyWindow);
+    }
+
+    int Fd() const { return m_fd; }
+    // Whether the thread may block in the connection itself; otherwise SDL's own waits serve.
+    bool Usable(const display::WaitSources& sources) const { return m_x11 || !sources.Empty(); }
+
+    // Whether events wait to be handled without reading the connection: SDL reads it only when
+    // asked for events, and each time costs it a dozen system calls. What SDL queued by itself
+    // (the window calls post some events) counts too. Elsewhere than on X11 only SDL knows, and
+    // asking it reads the connection (and sends what is held back of our requests).
+    bool Queued() const
+    {
+        if (m_x11)
+            return x11::FlushAndCheckQueued(m_window)
+                || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+        SDL_PumpEvents();
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    }
+
+    // The longest one poll may block. On X11 the server repeats held keys itself; on Wayland SDL
+    // makes the repeats of a held key as it pumps events, so while one is held the poll comes
+    // back often enough to let it; with no connection at all, SDL is asked at that pace too.
+    std::optional<std::chrono::nanoseconds> Slice() const
+    {
+        if (m_x11)
+            return std::nullopt;
+        if (m_fd < 0)
+            return kSlice;
+        int count = 0;
+        const Uint8* keys = SDL_GetKeyboardState(&count);
+        return std::any_of(keys, keys + count, [](Uint8 down) { return down != 0; })
+            ? std::optional<std::chrono::nanoseconds>(kSlice)
+            : std::nullopt;
+    }
+
+private:
+    static constexpr std::chrono::nanoseconds kSlice = 10ms;
+    SDL_Window* m_window;
+    int m_fd;
+    bool m_x11 = false;
+};
+
+// What ended one poll.
+struct Woken {
+    bool arrived = false;  // the connection can be read
+    bool delivered = false;  // a source delivered input
+    bool due = false;  // the deadline passed
+};
+
+// Blocks until the connection can be read, a source's descriptor is ready or the deadline
+// passes, and hands the sources what they watched.
+Woken WaitReadable(const Connection& connection, std::optional<SteadyTime> deadline, display::WaitSources& sources)
 {
     static DeadlineTimer timer;
-    pollfd watched[3] = {{fd, POLLIN, 0}, {-1, POLLIN, 0}, {WaitCompanionFd(), POLLIN, 0}};
-    const bool timed = timer.Arm(deadline);
+    // Not kept from wait to wait: a source's work may, in principle, wait again.
+    std::vector<pollfd> watched {{connection.Fd(), POLLIN, 0}, {-1, POLLIN, 0}};
+    const bool timed = deadline && timer.Arm(*deadline);
     if (timed)
         watched[1].fd = timer.Fd();
+    sources.Prepare(watched);
+    const std::optional<std::chrono::nanoseconds> slice = connection.Slice();
+    Woken woken;
     for (;;) {
-        const auto remaining = deadline - std::chrono::steady_clock::now();
-        if (remaining <= 0ns)
-            return false;
+        const auto now = std::chrono::steady_clock::now();
+        const auto remaining = deadline ? *deadline - now : std::chrono::nanoseconds::max();
+        if (remaining <= 0ns) {
+            woken.due = true;
+            break;
+        }
         // Without the timer descriptor, the poll's own timeout stops short of the deadline by
         // more than it may run late, and the rest is slept precisely.
-        const auto wait = timed ? remaining : remaining - kFinalStretch;
-        if (wait <= 0ns) {
-            SleepPrecisely(deadline);
-            return false;
+        std::optional<std::chrono::nanoseconds> wait;
+        if (deadline && !timed)
+            wait = remaining - kFinalStretch;
+        if (slice && (!wait || *slice < *wait))
+            wait = slice;
+        if (deadline && !timed && *wait <= 0ns) {
+            for (pollfd& fd : watched)
+                fd.revents = 0;
+            SleepPrecisely(*deadline);
+            woken.due = true;
+            break;
         }
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
-        const timespec timeout {static_cast<time_t>(seconds.count()),
-            static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wait - seconds).count())};
-        const int ready = ppoll(watched, 3, timed ? nullptr : &timeout, nullptr);
+        timespec timeout {};
+        if (wait) {
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(*wait);
+            timeout = {static_cast<time_t>(seconds.count()),
+                static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(*wait - seconds).count())};
+        }
+        const int ready = ppoll(watched.data(), watched.size(), wait ? &timeout : nullptr, nullptr);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0) {
-            SleepPrecisely(deadline);
-            return false;
+            for (pollfd& fd : watched)
+                fd.revents = 0;
+            if (deadline)
+                SleepPrecisely(*deadline);
+            woken.due = deadline.has_value();
+            break;
         }
+        if (ready == 0 && slice)
+            break;  // a slice's end: SDL gets to look at its events
         if (ready == 0)
             continue;  // the fallback's timeout: the loop sleeps the rest precisely
-        if ((watched[0].revents | watched[2].revents) != 0)
+        woken.arrived = watched[0].revents != 0;
+        woken.due = watched[1].revents != 0;
+        break;
+    }
+    woken.delivered = sources.Dispatch(watched);
+    return woken;
+}
+
+// Handles events as they come until the deadline, or with none until input was delivered; true
+// when input was delivered.
+bool WaitOnConnection(const Connection& connection, std::optional<SteadyTime> deadline, EventHandler& handler,
+    display::WaitSources& sources)
+{
+    bool delivered = false;
+    pollfd now {connection.Fd(), POLLIN, 0};
+    for (bool arrived = connection.Fd() >= 0 && poll(&now, 1, 0) > 0;;) {
+        // Handling events may queue more (SDL's own); with nothing handled, the check just
+        // made still holds, and each check costs a read of the connection.
+        const bool handled = arrived || connection.Queued();
+        if (handled)
+            delivered = HandlePendingEvents(handler) || delivered;
+        if (!deadline && delivered)
             return true;
-        return false;  // the timer expired
+        if (deadline && std::chrono::steady_clock::now() >= *deadline)
+            return delivered;
+        if (handled && connection.Queued()) {
+            arrived = true;
+            continue;
+        }
+        const Woken woken = WaitReadable(connection, deadline, sources);
+        delivered = woken.delivered || delivered;
+        // A wait for input that a source ended handles what else arrived first, as above.
+        arrived = woken.arrived || (!deadline && delivered);
+        if (woken.due && !woken.arrived)
+            return delivered;
     }
 }
 
 void WaitUntilBySdl(SteadyTime deadline, EventHandler& handler)
 {
     for (;;) {
-        ServeWaitCompanion();
         const auto remaining = deadline - std::chrono::steady_clock::now();
         if (remaining <= 0ns)
             break;
@@ -169,38 +270,33 @@ void WaitUntilBySdl(SteadyTime deadline, EventHandler& handler)
 
 }  // namespace
 
-void WaitUntil(SteadyTime deadline, EventHandler& handler, SDL_Window* anyWindow)
+void WaitForInputEvents(EventHandler& handler, display::WaitSources& sources, SDL_Window* anyWindow)
 {
-    const int fd = x11::ConnectionFd(anyWindow);
-    if (fd < 0) {
+    const Connection connection(anyWindow, !sources.Empty());
+    if (connection.Usable(sources)) {
+        WaitOnConnection(connection, std::nullopt, handler, sources);
+        return;
+    }
+    if (HandlePendingEvents(handler))
+        return;
+    for (;;) {
+        SDL_Event event;
+        if (!SDL_WaitEvent(&event))
+            continue;
+        const bool delivered = handler.Handle(event);
+        if (HandlePendingEvents(handler) || delivered)
+            return;
+    }
+}
+
+void WaitUntil(SteadyTime deadline, EventHandler& handler, display::WaitSources& sources, SDL_Window* anyWindow)
+{
+    const Connection connection(anyWindow, !sources.Empty());
+    if (!connection.Usable(sources)) {
         WaitUntilBySdl(deadline, handler);
         return;
     }
-    // SDL reads the connection only when asked for events, and each time costs it a dozen
-    // system calls: it is asked only when something is there. What SDL queued by itself (the
-    // window calls post some events) counts too.
-    const auto queued = [&] {
-        return x11::FlushAndCheckQueued(anyWindow)
-            || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
-    };
-    pollfd now {fd, POLLIN, 0};
-    for (bool arrived = poll(&now, 1, 0) > 0;;) {
-        ServeWaitCompanion();
-        // Handling events may queue more (SDL's own); with nothing handled, the check just
-        // made still holds, and each check costs a read of the connection.
-        const bool handled = arrived || queued();
-        if (handled)
-            HandlePendingEvents(handler);
-        if (std::chrono::steady_clock::now() >= deadline)
-            return;
-        if (handled && queued()) {
-            arrived = true;
-            continue;
-        }
-        arrived = WaitReadable(fd, deadline);
-        if (!arrived)
-            return;
-    }
+    WaitOnConnection(connection, deadline, handler, sources);
 }
 
 }  // namespace plat::sdl

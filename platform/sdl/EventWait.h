@@ -1,10 +1,13 @@
-// Waiting on the desktop's events: until input comes, or until a deadline. Both block in the
-// desktop connection (no timer, no polling), so an idle program takes no CPU at all.
+// Waiting on the desktop's events and the wait sources (DisplayBackend.h): until input comes, or
+// until a deadline. Both block in one poll on the desktop connection, the deadline's timer and
+// the sources' descriptors (no polling), so an idle program takes no CPU at all.
 #pragma once
 
 #include <chrono>
 
 #include <SDL_events.h>
+
+#include "platform/display/WaitSources.h"
 
 struct SDL_Window;
 
@@ -19,12 +22,12 @@ public:
     virtual bool Handle(const SDL_Event& event) = 0;
 };
 
-// Handles every event already queued, then serves the wait companion (WaitCompanion.h); true
-// when any of them delivered input.
+// Handles every event already queued; true when any of them delivered input.
 bool HandlePendingEvents(EventHandler& handler);
 
-// Blocks until an event that delivers input has been handled, then handles what else is queued.
-void WaitForInputEvents(EventHandler& handler);
+// Blocks until an event or a source has delivered input, then handles what else is queued.
+// anyWindow: one of the backend's windows, for its connection.
+void WaitForInputEvents(EventHandler& handler, display::WaitSources& sources, SDL_Window* anyWindow);
 
 // Sleeps to the deadline without looking at events.
 void SleepUntil(SteadyTime deadline);
@@ -34,6 +37,7 @@ void SleepUntil(SteadyTime deadline);
 // With a window on X11 the thread waits on the X connection itself, to the deadline in one
 // wait: it wakes once for a sleep in which nothing arrives (SDL's timed wait counts whole
 // milliseconds and would wake it three times).
-void WaitUntil(SteadyTime deadline, EventHandler& handler, SDL_Window* anyWindow);
+// The sources are served whenever the wait would block, on the same terms.
+void WaitUntil(SteadyTime deadline, EventHandler& handler, display::WaitSources& sources, SDL_Window* anyWindow);
 
 }  // namespace plat::sdl

@@ -287,7 +287,7 @@ public:
         if (m_windows.empty())
             return false;
         SinkScope scope(*this, sink);
-        WaitForInputEvents(*this);
+        WaitForInputEvents(*this, m_sources, m_windows.begin()->second->Native());
         return true;
     }
 
@@ -300,8 +300,11 @@ public:
             return;
         }
         SinkScope scope(*this, sink);
-        WaitUntil(deadline, *this, m_windows.begin()->second->Native());
+        WaitUntil(deadline, *this, m_sources, m_windows.begin()->second->Native());
     }
+
+    void AddWaitSource(display::WaitSource& source) override { m_sources.Add(source); }
+    void RemoveWaitSource(display::WaitSource& source) override { m_sources.Remove(source); }
 
 private:
     // The sink that receives input while the thread waits; none outside the waits.
@@ -472,6 +475,7 @@ private:
     int m_scale = 1;
     bool m_answeringInput = false;  // while the sink takes an input event from the desktop
     std::optional<x11::KeyDetail> m_keyDetail;  // the X side of the key event SDL queues next
+    display::WaitSources m_sources;
 };
 
 }  // namespace

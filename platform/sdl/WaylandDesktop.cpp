@@ -120,6 +120,12 @@ RECT UsableArea(const SDL_Rect& points, int scale)
         points.x * scale, (points.y + panel) * scale, (points.x + points.w) * scale, (points.y + points.h) * scale};
 }
 
+int ConnectionFd(SDL_Window* window)
+{
+    wl_display* display = DisplayOf(window);
+    return display ? wl_display_get_fd(display) : -1;
+}
+
 void EndOnLostConnection(wl_display*)
 {
     const char* name = std::getenv("WAYLAND_DISPLAY");

@@ -43,6 +43,9 @@ RECT UsableArea(const SDL_Rect& points, int scale);
 [[noreturn]] void EndOnLostConnection(wl_display* display);
 void EndIfConnectionLost(SDL_Window* anyWindow);
 
+// The descriptor of SDL's connection to the compositor; -1 when the window is not on Wayland.
+int ConnectionFd(SDL_Window* window);
+
 // The wl_surface SDL made for the window; null when the window is not on Wayland.
 wl_surface* SurfaceOf(SDL_Window* window);
 

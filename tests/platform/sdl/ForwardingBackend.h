@@ -40,6 +40,8 @@ public:
     bool PresentsSharedPixels() const override { return m_inner->PresentsSharedPixels(); }
     bool WaitForInput(InputSink& sink) override { return m_inner->WaitForInput(sink); }
     void Sleep(std::uint32_t ms, InputSink& sink) override { m_inner->Sleep(ms, sink); }
+    void AddWaitSource(plat::display::WaitSource& source) override { m_inner->AddWaitSource(source); }
+    void RemoveWaitSource(plat::display::WaitSource& source) override { m_inner->RemoveWaitSource(source); }
 
 private:
     std::unique_ptr<plat::display::DisplayBackend> m_inner;
