@@ -8,6 +8,7 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/graphics/Png.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tests/support/SignalSource.h"
 
 namespace bingo::test {
 namespace {
@@ -95,6 +96,48 @@ TEST(HeadlessBackendTest, IdleHandlerFeedsInputAndEndsTheSession)
     EXPECT_EQ(log.got, (std::vector<std::pair<std::uint32_t, UINT>> {{40, 'X'}}));
     EXPECT_FALSE(backend.WaitForInput(log));
     EXPECT_EQ(calls, 3);
+}
+
+// Wait sources (the accessibility bus) are served at every wait with what their descriptors
+// have ready then, never waited for in real time: a signal that input was posted ends a wait
+// for input with nothing else queued, which would otherwise find that no input will come.
+TEST(HeadlessBackendTest, WaitSourcesAreServedWithWhatIsReadyAndNeverWaitedFor)
+{
+    HeadlessBackend backend(1000);
+    Log log;
+    log.backend = &backend;
+    SignalSource source;
+    backend.AddWaitSource(source);
+    backend.AddWaitSource(source);  // once is enough
+
+    backend.PostInput(KeyDown('A'));
+    EXPECT_TRUE(backend.WaitForInput(log));
+    EXPECT_EQ(source.handed, (std::vector<int> {0})) << "served, with nothing ready";
+
+    source.Raise();
+    EXPECT_TRUE(backend.WaitForInput(log)) << "the source's posted input ends the wait";
+    EXPECT_EQ(source.handed, (std::vector<int> {0, POLLIN}));
+
+    source.deliversInput = false;
+    source.Raise();
+    EXPECT_FALSE(backend.WaitForInput(log)) << "work that posts nothing is no input";
+    EXPECT_EQ(source.signals, 2);
+
+    source.Raise();
+    backend.Sleep(250, log);
+    EXPECT_EQ(backend.Now(), 1250u) << "virtual time only";
+    EXPECT_EQ(source.signals, 3);
+    EXPECT_EQ(source.prepares, static_cast<int>(source.handed.size())) << "every prepare is dispatched";
+
+    // A source may go from inside its own dispatch, and is not called again.
+    source.onDispatch = [&] { backend.RemoveWaitSource(source); };
+    backend.Sleep(10, log);
+    const std::size_t rounds = source.handed.size();
+    backend.Sleep(10, log);
+    backend.PostInput(KeyDown('B'));
+    EXPECT_TRUE(backend.WaitForInput(log));
+    EXPECT_EQ(source.handed.size(), rounds);
+    EXPECT_EQ(log.got.size(), 2u);
 }
 
 TEST(HeadlessBackendTest, PresentCopiesOnlyTheDirtyRectanglesAndCapturesThem)

@@ -9,11 +9,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/SdlBackend.h"
 #include "tests/platform/sdl/X11Probe.h"
 #include "tests/platform/sdl/XvfbServer.h"
+#include "tests/support/SignalSource.h"
 
 namespace {
 
@@ -429,6 +431,45 @@ TEST_F(SdlBackendTest, SleepDeliversInputMeanwhileAndDoesNotEndEarly)
     EXPECT_GE(slept, std::chrono::milliseconds(500));
     ASSERT_EQ(m_input.Of(InputKind::ButtonDown).size(), 1u);
     EXPECT_EQ(m_input.Of(InputKind::ButtonDown)[0].window, w);
+}
+
+// A wait source's descriptor is polled with the X connection in the one wait: raised from
+// another thread while the thread blocks for input, it is handed back to the source, whose
+// posted input ends the wait; raised inside a Sleep, it is served then and the Sleep still
+// lasts to its deadline.
+TEST_F(SdlBackendTest, ASourcesDescriptorWakesTheWaitsOnTheProgramsThread)
+{
+    Open(0, 0, 100, 100);
+    Pump();
+    bingo::test::SignalSource source;
+    const std::thread::id program = std::this_thread::get_id();
+    std::thread::id servedOn;
+    source.onDispatch = [&] { servedOn = std::this_thread::get_id(); };
+    m_backend->AddWaitSource(source);
+
+    std::thread raiser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        source.Raise();
+    });
+    EXPECT_TRUE(m_backend->WaitForInput(m_input));
+    raiser.join();
+    EXPECT_EQ(source.signals, 1);
+    EXPECT_EQ(source.handed.back(), POLLIN) << "its own descriptor, with the poll's revents";
+    EXPECT_EQ(servedOn, program);
+
+    source.deliversInput = false;
+    raiser = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        source.Raise();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    m_backend->Sleep(1000, m_input);
+    const auto slept = std::chrono::steady_clock::now() - start;
+    raiser.join();
+    EXPECT_EQ(source.signals, 2) << "served inside the Sleep";
+    EXPECT_GE(slept, std::chrono::milliseconds(1000));
+    EXPECT_EQ(source.prepares, static_cast<int>(source.handed.size())) << "every prepare is dispatched";
+    m_backend->RemoveWaitSource(source);
 }
 
 // A screen whose visual is not laid out as the window system's pixels (16 bits) cannot take
