@@ -17,7 +17,8 @@ namespace plat::a11y {
 class DesktopAccessibility {
 public:
     virtual ~DesktopAccessibility() = default;
-    // Start after the backend is installed and before the first window is made.
+    // Start after the backend is installed (the bridge is served from its waits) and before the
+    // first window is made; stop before the backend goes.
     static std::unique_ptr<DesktopAccessibility> Start();
 };
 
