@@ -132,7 +132,8 @@ public:
             return m_live->Dispatch(watched);
         if (m_done)
             return false;
-        m_signal->Clear();
+        if (!watched.empty() && watched[0].revents != 0)
+            m_signal->Clear();
         switch (m_probe.Result()) {
         case BusProbe::Outcome::Waiting:
             return false;
