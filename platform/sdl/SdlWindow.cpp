@@ -105,8 +105,12 @@ void SdlWindow::Show(bool visible)
         // SDL returns once the window is mapped, so the repaint shows it with its content at
         // once; the mapping's Expose, handled later, would put every pixel a second time.
         SDL_ShowWindow(m_window.get());
-        if (m_wayland)
-            m_wayland->Map(m_ownerNative);
+        if (m_wayland) {
+            // A window shown full screen is fixed at the size it comes back to.
+            const int width = m_windowed ? m_windowed->right - m_windowed->left : m_width;
+            const int height = m_windowed ? m_windowed->bottom - m_windowed->top : m_height;
+            m_wayland->Map(m_ownerNative, width, height);
+        }
         Repaint();
         m_staleExpose = ExposeQueued();
     } else {

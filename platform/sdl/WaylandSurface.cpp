@@ -102,14 +102,16 @@ void Surface::Resize(int width, int height)
 Surface::Buffer* Surface::FreeBuffer()
 {
     m_desktop.DispatchPending();
-    // Buffers of another size (the window was resized) are never used again.
+    // Buffers of another size (the window was resized) are never used again: they go as the
+    // compositor releases them, before each look for a free one (the round trip below may
+    // release one).
     const int wantedWidth = (m_width + m_scale - 1) / m_scale * m_scale;
     const std::size_t wantedBytes
         = static_cast<std::size_t>(wantedWidth) * ((m_height + m_scale - 1) / m_scale * m_scale) * 4;
-    std::erase_if(m_buffers, [&](const std::unique_ptr<Buffer>& b) {
-        return !b->held && (b->stride != wantedWidth || b->bytes != wantedBytes);
-    });
     for (int attempt = 0; attempt < 2; ++attempt) {
+        std::erase_if(m_buffers, [&](const std::unique_ptr<Buffer>& b) {
+            return !b->held && (b->stride != wantedWidth || b->bytes != wantedBytes);
+        });
         for (auto& b : m_buffers)
             if (!b->held && b.get() != m_current)
                 return b.get();
@@ -221,13 +223,13 @@ void Surface::Commit(Buffer& buffer, std::span<const RECT> damage)
     wl_display_flush(m_desktop.Display());
 }
 
-void Surface::Map(SDL_Window* owner)
+void Surface::Map(SDL_Window* owner, int width, int height)
 {
     // Before the first buffer maps it, so that the compositor places the window knowing both:
-    // a window whose minimum and maximum sizes are equal is not tiled, nor stretched.
-    int w = 0, h = 0;
-    SDL_GetWindowSize(m_window, &w, &h);
-    SDL_SetWindowMinimumSize(m_window, w, h);
+    // a window whose minimum and maximum sizes are equal is not tiled, nor stretched. Not
+    // SDL's size, which is the output's while the window is full screen: the compositor would
+    // keep the window at that size when full screen ends.
+    SDL_SetWindowMinimumSize(m_window, Points(width), Points(height));
     if (owner)
         SDL_SetWindowModalFor(m_window, owner);
     m_mapped = true;

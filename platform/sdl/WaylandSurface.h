@@ -36,9 +36,10 @@ public:
     // Copies the dirty rectangles into a buffer the compositor does not hold, and puts it on
     // the surface while the window is mapped. False when no buffer could be made.
     bool Present(display::PixelView pixels, std::span<const RECT> dirty);
-    // After SDL made the window a toplevel (SDL_ShowWindow): its fixed size and its owner go to
-    // the compositor, then the last frame, which maps it. owner may be null.
-    void Map(SDL_Window* owner);
+    // After SDL made the window a toplevel (SDL_ShowWindow): its fixed size (width x height
+    // pixels, its size as a window even while it is full screen) and its owner go to the
+    // compositor, then the last frame, which maps it. owner may be null.
+    void Map(SDL_Window* owner, int width, int height);
     // SDL took the buffer off the surface as it hid the window.
     void Unmapped() { m_mapped = false; }
     // The window's pixels are width x height from now on (full screen and back): buffers of
@@ -50,6 +51,8 @@ public:
 private:
     Surface(SDL_Window* window, Desktop& desktop, int width, int height, int scale);
     Buffer* FreeBuffer();
+    // Pixels in points, rounded up: the buffer's padding repeats the edge.
+    int Points(int pixels) const { return (pixels + m_scale - 1) / m_scale; }
     void Commit(Buffer& buffer, std::span<const RECT> damage);
 
     SDL_Window* m_window;

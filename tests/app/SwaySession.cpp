@@ -144,7 +144,8 @@ pid_t Sway::Spawn(const std::vector<std::string>& args, const std::string& outpu
 namespace {
 
 // The few fields of sway's JSON tree the tests read, without a JSON library: each node of the
-// program is an object with "app_id", and its own "rect", "window_rect", "focused", "type".
+// program is an object with "app_id", and its own "rect", "window_rect", "focused", "type",
+// "fullscreen_mode".
 std::vector<SwayWindow> ParseTree(const std::string& json)
 {
     std::vector<SwayWindow> windows;
@@ -163,6 +164,7 @@ std::vector<SwayWindow> ParseTree(const std::string& json)
         const std::string node = json.substr(start, at - start);
         w.floating = node.find("\"type\": \"floating_con\"") != std::string::npos;
         w.focused = node.find("\"focused\": true") != std::string::npos;
+        w.fullScreen = node.find("\"fullscreen_mode\": 1") != std::string::npos;
         const std::size_t rect = json.find("\"rect\": {", start);
         const std::size_t inner = json.find("\"window_rect\": {", start);
         w.x = static_cast<int>(number(rect, "x") + number(inner, "x"));
@@ -182,9 +184,62 @@ std::vector<SwayWindow> Sway::Windows() const
     return tree.status == 0 ? ParseTree(tree.out) : std::vector<SwayWindow> {};
 }
 
-WaylandProgram::WaylandProgram(const Sway& sway, std::vector<std::string> env) : m_err(sway.Dir() + "/program.err")
+std::vector<SwayWindow> Sway::WaitWindows(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::vector<SwayWindow> windows;
+    WaitFor(
+        [&] {
+            windows = Windows();
+            return windows.size() == count
+                && std::all_of(windows.begin(), windows.end(), [](const SwayWindow& w) { return w.width > 0; });
+        },
+        timeout);
+    return windows;
+}
+
+std::string Sway::Install(const fs::path& program) const
+{
+    const std::string copy = m_dir + "/" BINGO_INSTALL_BIN_DIR "/" + program.filename().string();
+    std::error_code ignored;
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing, ignored);
+    if (geteuid() == 0 && chown(copy.c_str(), m_uid, m_gid) != 0)
+        return {};
+    return copy;
+}
+
+pid_t Sway::HoldKeyboard() const
+{
+    return Spawn({"wtype", "-s", "600000"}, m_dir + "/held-keyboard.log");
+}
+
+pid_t Sway::HoldPointer(const fs::path& heldPointer) const
+{
+    const std::string log = m_dir + "/held-pointer.log";
+    const pid_t pid = Spawn({Install(heldPointer)}, log);
+    if (WaitFor(
+            [&] { return ReadWhole(log).find("ready") != std::string::npos || waitpid(pid, nullptr, WNOHANG) != 0; },
+            20s)
+        && ReadWhole(log).find("ready") != std::string::npos)
+        return pid;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+bool Sway::Click(int x, int y) const
+{
+    for (const std::string& step : {"cursor set " + std::to_string(x) + " " + std::to_string(y),
+             std::string("cursor press button1"), std::string("cursor release button1")})
+        if (Command({"swaymsg", "seat - " + step}).status != 0)
+            return false;
+    return true;
+}
+
+WaylandProgram::WaylandProgram(const Sway& sway, std::vector<std::string> env, const std::vector<std::string>& args)
+    : m_err(sway.Dir() + "/program.err")
 {
     env.push_back(sway.Program());
+    env.insert(env.end(), args.begin(), args.end());
     m_pid = sway.Spawn(env, m_err);
 }
 

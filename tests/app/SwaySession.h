@@ -40,6 +40,7 @@ struct SwayWindow {
     std::string appId;
     bool floating = false;
     bool focused = false;
+    bool fullScreen = false;
     int x = 0, y = 0;  // the client area on the output
     int width = 0, height = 0;
 };
@@ -76,6 +77,23 @@ public:
 
     // The program's windows, in the order of sway's tree.
     std::vector<SwayWindow> Windows() const;
+    // The program's windows once there are count of them, each mapped at a size.
+    std::vector<SwayWindow> WaitWindows(std::size_t count, std::chrono::milliseconds timeout) const;
+
+    // A copy of an executable in the session's program folder, which its user can run.
+    std::string Install(const std::filesystem::path& program) const;
+    // A virtual keyboard (wtype) held on the seat until the returned process is killed, so that
+    // the keyboard and its keymap stay put between keys. Start it before the program: a
+    // client that sees its keyboard enter with no keymap sent crashes SDL 2.26, and sway sends
+    // none once the last keyboard that typed has gone.
+    pid_t HoldKeyboard() const;
+    // Presses and releases one key on a keyboard of its own; false when wtype failed.
+    bool Type(const std::string& key) const { return Command({"wtype", "-k", key}).status == 0; }
+    // A pointer held on the seat (held_pointer) until the returned process is killed, once sway
+    // has it; -1 when it could not be had. sway then draws its cursor into what grim takes.
+    pid_t HoldPointer(const std::filesystem::path& heldPointer) const;
+    // A click of the left button at (x, y) of the output, through sway's cursor.
+    bool Click(int x, int y) const;
 
 private:
     std::string m_dir;
@@ -86,11 +104,11 @@ private:
     bool m_ready = false;
 };
 
-// The program (BINGO_PROGRAM_PATH, copied) under the session with env's VAR=value settings, its
-// standard error in a file; killed when it goes.
+// The program (BINGO_PROGRAM_PATH, copied) under the session with env's VAR=value settings and
+// its arguments, its standard error in a file; killed when it goes.
 class WaylandProgram {
 public:
-    WaylandProgram(const Sway& sway, std::vector<std::string> env = {});
+    WaylandProgram(const Sway& sway, std::vector<std::string> env = {}, const std::vector<std::string>& args = {});
     ~WaylandProgram();
     WaylandProgram(const WaylandProgram&) = delete;
     WaylandProgram& operator=(const WaylandProgram&) = delete;

@@ -43,19 +43,8 @@ protected:
     }
 
     // The program's windows once there are count of them, each mapped at its size.
-    std::vector<SwayWindow> WaitWindows(std::size_t count)
-    {
-        std::vector<SwayWindow> windows;
-        WaitFor(
-            [&] {
-                windows = s_sway->Windows();
-                return windows.size() == count
-                    && std::all_of(windows.begin(), windows.end(), [](const SwayWindow& w) { return w.width > 0; });
-            },
-            20s);
-        return windows;
-    }
-    bool Type(const char* key) { return s_sway->Command({"wtype", "-k", key}).status == 0; }
+    std::vector<SwayWindow> WaitWindows(std::size_t count) { return s_sway->WaitWindows(count, 20s); }
+    bool Type(const char* key) { return s_sway->Type(key); }
 
     static Sway* s_sway;
 };
@@ -98,8 +87,7 @@ bool ShowsPopup(const plat::gfx::Surface& shot)
 
 TEST_F(WaylandDesktop, OpensAtItsSizeDrawsClosesThreeNumbersAndTheCompositorLives)
 {
-    // A virtual keyboard held on the seat: the keyboard and its keymap stay put between keys.
-    const pid_t held = s_sway->Spawn({"wtype", "-s", "600000"}, s_sway->Dir() + "/held.log");
+    const pid_t held = s_sway->HoldKeyboard();
     WaylandProgram program(*s_sway, {"WAYLAND_DEBUG=client"});
     std::vector<SwayWindow> windows = WaitWindows(1);
     ASSERT_EQ(windows.size(), 1u) << program.Errors().substr(0, 2000);
@@ -163,6 +151,38 @@ TEST_F(WaylandDesktop, OpensAtItsSizeDrawsClosesThreeNumbersAndTheCompositorLive
                     return top && ShowsPopup(*top);
                 },
                 10s));
+        }
+        if (draw == 1) {
+            // A click on the owner beside the popup (moved aside, as a host might): sway gives
+            // the owner the keyboard and raises it, the program hands the keyboard back to the
+            // popup, and the click itself does nothing to the disabled owner.
+            const auto popupId = std::to_string(popup->id);
+            ASSERT_EQ(s_sway->Command({"swaymsg", "[con_id=" + popupId + "]", "move", "position", "0", "0"}).status, 0);
+            const pid_t pointer = s_sway->HoldPointer(BINGO_HELD_POINTER_PATH);
+            ASSERT_GT(pointer, 0) << ReadWhole(s_sway->Dir() + "/held-pointer.log");
+            SwayWindow owner, moved;
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    for (const SwayWindow& w : s_sway->Windows())
+                        (w.id == main ? owner : moved) = w;
+                    return moved.x + moved.width < owner.x + owner.width - 10;
+                },
+                10s));
+            // START's corner: outside the popup, and a button that would draw were it enabled.
+            ASSERT_TRUE(s_sway->Click(owner.x + owner.width - 10, owner.y + owner.height - 10));
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    const auto now = s_sway->Windows();
+                    return now.size() == 2 && std::any_of(now.begin(), now.end(), [&](const SwayWindow& w) {
+                        return w.id != main && w.focused;
+                    });
+                },
+                10s))
+                << "the popup did not get the keyboard back";
+            // sway 1.7 raises the clicked window and raises nothing on activation, so the popup
+            // stays under its owner there until it is clicked: not checked here.
+            kill(pointer, SIGKILL);
+            waitpid(pointer, nullptr, 0);
         }
         ASSERT_TRUE(Type("Return"));
         ASSERT_EQ(WaitWindows(1).size(), 1u) << program.Errors().substr(0, 2000);

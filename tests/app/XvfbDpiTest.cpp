@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/app/CallerGeometry.h"
 #include "tests/app/DesktopProgram.h"
 #include "tests/platform/sdl/X11Probe.h"
 #include "tests/support/ProgramRun.h"
@@ -16,21 +17,6 @@
 namespace {
 
 using namespace bingo::test;
-
-// The caller's client area at a DPI: its 363 x 296 template in the base units of "MS UI
-// Gothic" 9 points, 6 x 12 at 96 DPI scaled by DPI / 96, each rounded half up.
-struct Client {
-    int width, height;
-};
-int RoundHalfUp(double v)
-{
-    return static_cast<int>(std::floor(v + 0.5));
-}
-Client ClientAt(int dpi)
-{
-    const int cx = RoundHalfUp(6.0 * dpi / 96), cy = RoundHalfUp(12.0 * dpi / 96);
-    return Client {RoundHalfUp(363.0 * cx / 4), RoundHalfUp(296.0 * cy / 8)};
-}
 
 struct Frame {
     int left = 0, right = 0, top = 0, bottom = 0;
@@ -130,7 +116,7 @@ TEST_F(ScreenDpi, FitTakesTheLargestScaleThatFits)
         EXPECT_LE(g.height + f.top + f.bottom, 1080);
         int largest = 96;
         for (int dpi = 96; dpi <= 768; ++dpi) {
-            const Client c = ClientAt(dpi);
+            const ClientSize c = ClientAt(dpi);
             if (c.width + f.left + f.right <= 1920 && c.height + f.top + f.bottom <= 1080)
                 largest = dpi;
         }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/CallerGeometry.h"
 #include "tests/app/DesktopProgram.h"
 #include "tests/platform/sdl/X11Probe.h"
 #include "tests/support/ProgramRun.h"
@@ -17,33 +18,6 @@
 namespace {
 
 using namespace bingo::test;
-
-int RoundHalfUp(double v)
-{
-    return static_cast<int>(std::floor(v + 0.5));
-}
-
-// The caller's client area at a DPI: its 363 x 296 template in the base units of "MS UI
-// Gothic" 9 points, 6 x 12 at 96 DPI scaled by DPI / 96, each rounded half up.
-struct Size {
-    int width, height;
-};
-Size ClientAt(int dpi)
-{
-    const int cx = RoundHalfUp(6.0 * dpi / 96), cy = RoundHalfUp(12.0 * dpi / 96);
-    return Size {RoundHalfUp(363.0 * cx / 4), RoundHalfUp(296.0 * cy / 8)};
-}
-
-// The largest DPI at which the caller fits an area (from 48 to 768, the desktop's 96 halved
-// and times 8).
-int LargestDpiWithin(int width, int height)
-{
-    int largest = 48;
-    for (int dpi = 48; dpi <= 768; ++dpi)
-        if (ClientAt(dpi).width <= width && ClientAt(dpi).height <= height)
-            largest = dpi;
-    return largest;
-}
 
 bool WaitForGeometry(unsigned long window, int width, int height, int timeoutMs)
 {
@@ -146,7 +120,7 @@ TEST_F(Projector, FullScreenAtEverySize)
             StartServer(c.width, c.height, withWindowManager);
             Open({"--fullscreen"});
             const int dpi = LargestDpiWithin(c.width, c.height);
-            const Size client = ClientAt(dpi);
+            const ClientSize client = ClientAt(dpi);
             const int factor = std::max(1, (dpi + 48) / 96);
             const int left = (c.width - client.width) / 2, top = (c.height - client.height) / 2;
             ASSERT_TRUE(WaitForGeometry(m_window, c.width, c.height, 10000));
