@@ -368,6 +368,8 @@ private:
         }
         if (event.type == SDL_WINDOWEVENT) {
             SdlWindow* window = Find(event.window.windowID);
+            if (window)
+                window->CommitDecorations();
             switch (event.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 // SDL drops the framebuffer of a resized window; the window system has the pixels.

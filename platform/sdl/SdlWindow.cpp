@@ -120,6 +120,12 @@ void SdlWindow::Show(bool visible)
     }
 }
 
+void SdlWindow::CommitDecorations()
+{
+    if (m_wayland)
+        m_wayland->CommitDecorations();
+}
+
 void SdlWindow::SetCaption(std::string_view utf8)
 {
     const std::string text(utf8);

@@ -64,6 +64,8 @@ public:
     Presented Present(display::PixelView surface, std::span<const RECT> dirty);
     // Puts the whole window on the screen again, from its shared segment or SDL's framebuffer.
     void Repaint();
+    // What SDL changed of the window's decorations, on the screen (Wayland).
+    void CommitDecorations();
     // The desktop resized the window behind our back: SDL made a new framebuffer, and what
     // was presented is gone until the whole window is presented again.
     void FramebufferLost() { m_framebufferLost = true; }

@@ -223,6 +223,14 @@ void Surface::Commit(Buffer& buffer, std::span<const RECT> damage)
     wl_display_flush(m_desktop.Display());
 }
 
+void Surface::CommitDecorations()
+{
+    if (!m_mapped || !m_current)
+        return;
+    wl_surface_commit(m_surface);
+    wl_display_flush(m_desktop.Display());
+}
+
 void Surface::Map(SDL_Window* owner, int width, int height)
 {
     // Before the first buffer maps it, so that the compositor places the window knowing both:

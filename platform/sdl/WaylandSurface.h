@@ -40,6 +40,12 @@ public:
     // pixels, its size as a window even while it is full screen) and its owner go to the
     // compositor, then the last frame, which maps it. owner may be null.
     void Map(SDL_Window* owner, int width, int height);
+    // Where the compositor does not decorate, libdecor (inside SDL's event handling) draws the
+    // title bar on subsurfaces of the window's surface, whose new state shows only with the
+    // window surface's next commit, and SDL, which commits that surface as it draws with GL,
+    // does not commit it here: a title bar drawn after the last present stays unseen. Commits
+    // the surface as it is, once it has a frame.
+    void CommitDecorations();
     // SDL took the buffer off the surface as it hid the window.
     void Unmapped() { m_mapped = false; }
     // The window's pixels are width x height from now on (full screen and back): buffers of

@@ -134,7 +134,17 @@ TEST_F(WaylandDesktop, OpensAtItsSizeDrawsClosesThreeNumbersAndTheCompositorLive
         EXPECT_TRUE(popup->floating);
         EXPECT_TRUE(WaitFor([&] { return s_sway->Windows().size() == 2 && !s_sway->Windows()[0].focused; }, 10s));
         if (draw == 0) {
-            // The owner given the keyboard by the desktop hands it to the popup, on top again.
+            // The popup opens above its owner, where the owner was.
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    const auto now = s_sway->Windows();
+                    const std::optional<plat::gfx::Surface> top = now.empty() ? std::nullopt : Shot(*s_sway, now[0]);
+                    return top && ShowsPopup(*top);
+                },
+                10s));
+            // The owner given the keyboard by the desktop hands it to the popup. sway 1.7 raises
+            // the owner it focuses and raises nothing on activation, so the popup is under its
+            // owner there until it is clicked: the stacking is not checked after this.
             ASSERT_EQ(s_sway->Command({"swaymsg", "[con_id=" + std::to_string(main) + "]", "focus"}).status, 0);
             EXPECT_TRUE(WaitFor(
                 [&] {
@@ -142,13 +152,6 @@ TEST_F(WaylandDesktop, OpensAtItsSizeDrawsClosesThreeNumbersAndTheCompositorLive
                     return now.size() == 2 && std::any_of(now.begin(), now.end(), [&](const SwayWindow& w) {
                         return w.id != main && w.focused;
                     });
-                },
-                10s));
-            EXPECT_TRUE(WaitFor(
-                [&] {
-                    const auto now = s_sway->Windows();
-                    const std::optional<plat::gfx::Surface> top = now.empty() ? std::nullopt : Shot(*s_sway, now[0]);
-                    return top && ShowsPopup(*top);
                 },
                 10s));
         }
@@ -179,8 +182,7 @@ TEST_F(WaylandDesktop, OpensAtItsSizeDrawsClosesThreeNumbersAndTheCompositorLive
                 },
                 10s))
                 << "the popup did not get the keyboard back";
-            // sway 1.7 raises the clicked window and raises nothing on activation, so the popup
-            // stays under its owner there until it is clicked: not checked here.
+            // Stacking: as after the focus above.
             kill(pointer, SIGKILL);
             waitpid(pointer, nullptr, 0);
         }
