@@ -97,22 +97,47 @@ BOOL CSkinDialog::OnEraseBkgnd(CDC* pDC)
     const int height = rcClient.Height();
     HDC hdc = pDC->GetSafeHdc();
 
-    // The whole background is composed off screen and reaches the window in one copy.
+    // Only what the erase may change is composed: the clip box, often a label's area. A whole
+    // client area composed for it costs a full screen of pixels at every label change.
+    RECT rcBox = {0, 0, width, height};
+    const int clip = ::GetClipBox(hdc, &rcBox);
+    if (clip == ERROR) {
+        rcBox = rcClient;
+    }
+    if (rcBox.left < 0) {
+        rcBox.left = 0;
+    }
+    if (rcBox.top < 0) {
+        rcBox.top = 0;
+    }
+    if (rcBox.right > width) {
+        rcBox.right = width;
+    }
+    if (rcBox.bottom > height) {
+        rcBox.bottom = height;
+    }
+    if (clip == NULLREGION || rcBox.right <= rcBox.left || rcBox.bottom <= rcBox.top) {
+        return bResult;
+    }
+    const int boxWidth = rcBox.right - rcBox.left;
+    const int boxHeight = rcBox.bottom - rcBox.top;
+
+    // The background is composed off screen and reaches the window in one copy.
     HDC hdcCompose = ::CreateCompatibleDC(hdc);
-    HBITMAP hCompose = ::CreateCompatibleBitmap(hdc, width, height);
+    HBITMAP hCompose = ::CreateCompatibleBitmap(hdc, boxWidth, boxHeight);
     HGDIOBJ hOldCompose = ::SelectObject(hdcCompose, hCompose);
 
     HBRUSH hBackground = ::CreateSolidBrush(::GetBkColor(hdc));
-    RECT rcAll = {0, 0, width, height};
+    RECT rcAll = {0, 0, boxWidth, boxHeight};
     ::FillRect(hdcCompose, &rcAll, hBackground);
     ::DeleteObject(hBackground);
 
     HDC hdcSource = ::CreateCompatibleDC(hdc);
     HGDIOBJ hOldSource = ::SelectObject(hdcSource, m_hBitmap);
 
-    DrawLayout(hdcCompose, hdcSource, width, height);
+    DrawLayout(hdcCompose, hdcSource, width, height, rcBox.left, rcBox.top);
 
-    ::BitBlt(hdc, 0, 0, width, height, hdcCompose, 0, 0, SRCCOPY);
+    ::BitBlt(hdc, rcBox.left, rcBox.top, boxWidth, boxHeight, hdcCompose, 0, 0, SRCCOPY);
 
     ::SelectObject(hdcSource, hOldSource);
     ::SelectObject(hdcCompose, hOldCompose);
@@ -123,8 +148,9 @@ BOOL CSkinDialog::OnEraseBkgnd(CDC* pDC)
 }
 
 // Every copy is the whole bitmap from its origin; tiling steps by the bitmap's size while the
-// next position is still inside the client area.
-void CSkinDialog::DrawLayout(HDC hdcDest, HDC hdcSource, int width, int height) const
+// next position is still inside the client area. hdcDest holds the client area from
+// (xFrom, yFrom) on; copies that miss it are left out.
+void CSkinDialog::DrawLayout(HDC hdcDest, HDC hdcSource, int width, int height, int xFrom, int yFrom) const
 {
     const int bw = static_cast<int>(m_bitmapWidth);
     const int bh = static_cast<int>(m_bitmapHeight);
@@ -140,7 +166,11 @@ void CSkinDialog::DrawLayout(HDC hdcDest, HDC hdcSource, int width, int height) 
     const DWORD centreX = (static_cast<DWORD>(width) - m_bitmapWidth) / 2;
     const DWORD centreY = (static_cast<DWORD>(height) - m_bitmapHeight) / 2;
 
-    auto copy = [&](int x, int y) { ::BitBlt(hdcDest, x, y, bw, bh, hdcSource, 0, 0, SRCCOPY); };
+    auto copy = [&](int x, int y) {
+        if (x + bw > xFrom && y + bh > yFrom) {
+            ::BitBlt(hdcDest, x - xFrom, y - yFrom, bw, bh, hdcSource, 0, 0, SRCCOPY);
+        }
+    };
     // A centred copy only when its offset lies inside the area; otherwise nothing shows anyway,
     // and no coordinate near the limits of int reaches the drawing calls.
     auto copyCentred = [&](DWORD x, DWORD y) {
@@ -161,7 +191,7 @@ void CSkinDialog::DrawLayout(HDC hdcDest, HDC hdcSource, int width, int height) 
         copyCentred(centreX, centreY);
         break;
     case SKIN_STRETCH:
-        ::StretchBlt(hdcDest, 0, 0, width, height, hdcSource, 0, 0, bw, bh, SRCCOPY);
+        ::StretchBlt(hdcDest, -xFrom, -yFrom, width, height, hdcSource, 0, 0, bw, bh, SRCCOPY);
         break;
     case SKIN_TILE_TOP:
         for (int x = 0; x < width; x += bw) {

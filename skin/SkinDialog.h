@@ -73,5 +73,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void DrawLayout(HDC hdcDest, HDC hdcSource, int width, int height) const;
+    void DrawLayout(HDC hdcDest, HDC hdcSource, int width, int height, int xFrom, int yFrom) const;
 };

@@ -27,9 +27,17 @@ struct PixelView {
     int width = 0;
     int height = 0;
     int stride = 0;  // in pixels
-    // The System V shared memory segment the pixels start, when they were placed in one for a
-    // backend that presents from it (PresentsSharedPixels); -1 otherwise.
-    int sharedSegment = -1;
+};
+
+// Memory a backend lends a top-level window for its pixels: packed rows of the size it was
+// lent for, which the window system draws into and presents from. Where the display server can
+// read memory of the process (a shared segment on X11), it then reads the window's own pixels
+// and no copy of them is made. Destroying the loan gives the memory back to the backend, which
+// may lend it again, with whatever pixels it last held, to the next window of that size.
+class LentPixels {
+public:
+    virtual ~LentPixels() = default;
+    virtual std::uint32_t* Pixels() = 0;
 };
 
 struct WindowDesc {
@@ -148,18 +156,26 @@ public:
     virtual void BeginMove(WindowId window, POINT clientPoint) = 0;
     virtual void Focus(WindowId window) = 0;
 
+    // The memory for a width x height top-level window's pixels, or null when the backend has
+    // none better than the window system's own (the pixels are then copied as they are
+    // presented). The loan may outlive the window and the backend.
+    virtual std::unique_ptr<LentPixels> LendPixels(WindowId window, int width, int height)
+    {
+        (void)window;
+        (void)width;
+        (void)height;
+        return nullptr;
+    }
+
     // Copies the dirty rectangles of the window's finished pixels to the screen. A hidden
     // window keeps them for when it is shown: the window system presents a window's first
     // frame before it shows the window.
     //
-    // Pixels in a shared segment need not be copied: the display server may read them from
-    // the segment again, until the window's next present or its destruction, to repaint the
-    // window whenever the desktop asks. The window system keeps them as presented at every
-    // wait (it presents before it blocks).
+    // Pixels in memory the backend lent need not be copied: the display server may read them
+    // there again, until the window's next present or its destruction, to repaint the window
+    // whenever the desktop asks. The window system keeps them as presented at every wait (it
+    // presents before it blocks).
     virtual void Present(WindowId window, PixelView surface, std::span<const RECT> dirty) = 0;
-    // True when the backend would rather present from pixels in a shared segment: the display
-    // server then reads the window system's own pixels, and no copy of them is kept here.
-    virtual bool PresentsSharedPixels() const { return false; }
 
     // Blocks until input has been delivered to the sink. False: no input will ever come again
     // (a headless script has ended); the window system then closes the windows.

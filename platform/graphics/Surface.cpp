@@ -1,9 +1,7 @@
 #include "platform/graphics/Surface.h"
 
 #include <pixman.h>
-#include <sys/ipc.h>
 #include <sys/mman.h>
-#include <sys/shm.h>
 
 #include <algorithm>
 #include <array>
@@ -36,26 +34,16 @@ PixelBuffer NewPixels(std::size_t count)
     return PixelBuffer(static_cast<std::uint32_t*>(mapped), SurfacePixelsFree {count});
 }
 
-// Pixels in a System V segment of their own, or nothing when the system refuses one (limits,
-// a kernel without it). Owner only: the X server attaches as the same user.
-PixelBuffer NewSharedPixels(std::size_t count)
-{
-    const int segment = shmget(IPC_PRIVATE, count * 4, IPC_CREAT | 0600);
-    if (segment < 0)
-        return nullptr;
-    void* attached = shmat(segment, nullptr, 0);
-    // Linux lets a segment marked for removal still be attached by the server, by its id.
-    shmctl(segment, IPC_RMID, nullptr);
-    if (attached == reinterpret_cast<void*>(-1))
-        return nullptr;
-    return PixelBuffer(static_cast<std::uint32_t*>(attached), SurfacePixelsFree {count, segment});
-}
-
 // No lock: the platform runs on one thread, the one that entered the framework, and so does
 // every surface made or freed.
 class SpareBuffers {
 public:
     static constexpr std::size_t kMinCount = 16 * 1024;  // 64 KB; smaller ones are cheap to allocate
+    // From this size on (4 MB, a full-screen window's frame and more) a new buffer takes
+    // milliseconds to fault in as it is drawn: 20-30 MB of a 4K screen take longer than a frame
+    // at 60 Hz, twice for each popup. Those are kept while the program waits; smaller ones,
+    // quick to take again, go back to the kernel then.
+    static constexpr std::size_t kKeptWhileIdleCount = 1024 * 1024;
 
     constexpr SpareBuffers() = default;
     ~SpareBuffers() { s_closed = true; }
@@ -77,15 +65,25 @@ public:
     {
         if (count < kMinCount || s_closed)
             return;
-        // The newest buffer replaces the one given longest ago.
-        std::rotate(m_slots.rbegin(), m_slots.rbegin() + 1, m_slots.rend());
-        m_slots[0] = Slot {std::move(pixels), count};
+        // It replaces a buffer of its size, or else the smallest: the small frames of a partial
+        // erase do not push out the one a whole erase of the largest window takes next.
+        Slot* replaced = &m_slots[0];
+        for (Slot& slot : m_slots) {
+            if (slot.count == count) {
+                replaced = &slot;
+                break;
+            }
+            if (slot.count < replaced->count)
+                replaced = &slot;
+        }
+        *replaced = Slot {std::move(pixels), count};
     }
 
-    void Release()
+    void ReleaseSmall()
     {
         for (Slot& slot : m_slots)
-            slot = Slot {};
+            if (slot.count < kKeptWhileIdleCount)
+                slot = Slot {};
     }
 
 private:
@@ -95,9 +93,10 @@ private:
     };
     // Surfaces that outlive this object at exit (statics of other files) free their own pixels.
     static inline bool s_closed = false;
-    // One: the dialogs compose each erase in one frame bitmap at a time, and the frames of the
-    // popup and of the window it covers are of one size.
-    std::array<Slot, 1> m_slots {};
+    // Two: the dialogs compose each erase in one frame bitmap at a time; a popup's frame and
+    // that of the window it covers are of one size in a window, of two in full screen (the
+    // popup covers the dialog, its owner the screen).
+    std::array<Slot, 2> m_slots {};
 };
 
 // Constant-initialised, so it outlives the statics made on first use that hold surfaces (the
@@ -124,40 +123,49 @@ std::size_t PixelCount(int width, int height)
 
 void ReleaseIdleMemory()
 {
-    g_spare.Release();
+    g_spare.ReleaseSmall();
 }
 
 void SurfacePixelsFree::operator()(std::uint32_t* pixels) const
 {
-    if (sharedSegment >= 0)
-        shmdt(pixels);
-    else if (count < kMappedCount)
+    if (lent)
+        return;
+    if (count < kMappedCount)
         ::operator delete[](pixels);
     else
         munmap(pixels, count * 4);
 }
 
-Surface::Surface(int width, int height, bool alpha, PixelPlacement placement)
-    : m_alpha(alpha), m_restColour(alpha ? 0u : 0xFF000000u)
+Surface::Surface(int width, int height, bool alpha) : Surface(width, height, nullptr)
+{
+    m_alpha = alpha;
+    m_restColour = alpha ? 0u : 0xFF000000u;
+}
+
+Surface::Surface(int width, int height, std::unique_ptr<display::LentPixels> memory) : m_restColour(0xFF000000u)
 {
     if (width <= 0 || height <= 0)
         return;
     m_width = width;
     m_height = height;
-    if (placement == PixelPlacement::Shared)
-        m_pixels = NewSharedPixels(PixelCount(width, height));
-    if (!m_pixels)
+    // A loan holds whatever its last borrower drew: like a spare buffer, its rows are written
+    // with the surface's colour before anything reads them (m_readyRows).
+    if (memory && memory->Pixels()) {
+        m_pixels = PixelBuffer(memory->Pixels(), SurfacePixelsFree {PixelCount(width, height), true});
+        m_lent = std::move(memory);
+    } else {
         m_pixels = g_spare.Take(PixelCount(width, height));
+    }
     m_image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, m_pixels.get(), width * 4);
 }
 
 Surface::Surface(Surface&& other) noexcept
     : m_width(std::exchange(other.m_width, 0)), m_height(std::exchange(other.m_height, 0)), m_alpha(other.m_alpha),
-      m_pixels(std::move(other.m_pixels)), m_image(std::exchange(other.m_image, nullptr)),
-      m_readyRows(std::exchange(other.m_readyRows, 0)), m_bandBottom(std::exchange(other.m_bandBottom, 0)),
-      m_bandRight(std::exchange(other.m_bandRight, 0)), m_restColour(other.m_restColour),
-      m_damage(std::move(other.m_damage)), m_pendingDamage(std::move(other.m_pendingDamage)),
-      m_damageWhole(std::exchange(other.m_damageWhole, false))
+      m_pixels(std::move(other.m_pixels)), m_lent(std::move(other.m_lent)),
+      m_image(std::exchange(other.m_image, nullptr)), m_readyRows(std::exchange(other.m_readyRows, 0)),
+      m_bandBottom(std::exchange(other.m_bandBottom, 0)), m_bandRight(std::exchange(other.m_bandRight, 0)),
+      m_restColour(other.m_restColour), m_damage(std::move(other.m_damage)),
+      m_pendingDamage(std::move(other.m_pendingDamage)), m_damageWhole(std::exchange(other.m_damageWhole, false))
 {
     other.m_pendingDamage.clear();
 }
@@ -170,6 +178,7 @@ Surface& Surface::operator=(Surface&& other) noexcept
         m_height = std::exchange(other.m_height, 0);
         m_alpha = other.m_alpha;
         m_pixels = std::move(other.m_pixels);
+        m_lent = std::move(other.m_lent);
         m_image = std::exchange(other.m_image, nullptr);
         m_readyRows = std::exchange(other.m_readyRows, 0);
         m_bandBottom = std::exchange(other.m_bandBottom, 0);
@@ -194,9 +203,10 @@ void Surface::Release()
     if (m_image)
         pixman_image_unref(static_cast<pixman_image_t*>(m_image));
     m_image = nullptr;
-    if (m_pixels && m_pixels.get_deleter().sharedSegment < 0)
+    if (m_pixels && !m_pixels.get_deleter().lent)
         g_spare.Give(std::move(m_pixels), PixelCount(m_width, m_height));
     m_pixels.reset();
+    m_lent.reset();
     m_width = m_height = 0;
     m_readyRows = m_bandBottom = m_bandRight = 0;
     m_damage.SetEmpty();
@@ -285,7 +295,7 @@ std::uint32_t Surface::Pixel(int x, int y) const
 
 plat::display::PixelView Surface::View() const
 {
-    return plat::display::PixelView {Pixels(), m_width, m_height, m_width, SharedSegment()};
+    return plat::display::PixelView {Pixels(), m_width, m_height, m_width};
 }
 
 void* Surface::NativeImage() const

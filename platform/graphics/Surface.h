@@ -28,25 +28,21 @@ namespace plat::gfx {
 
 // Frees a surface's pixels. Large buffers are mapped from the kernel and given back to it when
 // freed, so that the surfaces of a closed popup do not stay with the process as free heap.
+// Lent pixels are the lender's: the surface gives back the loan instead.
 struct SurfacePixelsFree {
     std::size_t count = 0;
-    int sharedSegment = -1;  // the pixels are this System V segment, attached here
+    bool lent = false;
     void operator()(std::uint32_t* pixels) const;
-};
-
-// Where a surface's pixels live. A window's own surface may go in a System V shared memory
-// segment, which an X server reads without a copy (the segment is marked for removal at
-// once, so it goes with the last process that has it attached, whatever happens to ours).
-enum class PixelPlacement {
-    Private,
-    Shared,  // falls back to private memory when the system refuses a segment
 };
 
 class Surface {
 public:
     // width x height opaque black pixels (or transparent black when alpha is asked for).
     // Sizes below 1 give an empty surface with no pixels that every operation leaves alone.
-    Surface(int width, int height, bool alpha = false, PixelPlacement placement = PixelPlacement::Private);
+    explicit Surface(int width, int height, bool alpha = false);
+    // width x height opaque black pixels in memory a display backend lent for them (a top-level
+    // window's), held until the surface goes; in memory of its own when memory is null.
+    Surface(int width, int height, std::unique_ptr<display::LentPixels> memory);
     Surface(Surface&& other) noexcept;
     Surface& operator=(Surface&& other) noexcept;
     Surface(const Surface&) = delete;
@@ -59,8 +55,6 @@ public:
     bool HasAlpha() const { return m_alpha; }
     bool IsEmpty() const { return m_width <= 0 || m_height <= 0; }
     RECT Bounds() const { return RECT {0, 0, m_width, m_height}; }
-    // The shared segment of the pixels; -1 for private ones.
-    int SharedSegment() const { return m_pixels ? m_pixels.get_deleter().sharedSegment : -1; }
 
     std::uint32_t* Pixels() { return RowsUpTo(m_height); }
     const std::uint32_t* Pixels() const
@@ -117,6 +111,7 @@ private:
     int m_height = 0;
     bool m_alpha = false;
     std::unique_ptr<std::uint32_t[], SurfacePixelsFree> m_pixels;
+    std::unique_ptr<display::LentPixels> m_lent;  // where m_pixels lie, when they were lent
     void* m_image = nullptr;  // pixman_image_t*, owned; refers to m_pixels
     // Rows above m_readyRows hold their pixels. Below them lies the band being overwritten,
     // down to m_bandBottom, whose columns left of m_bandRight hold their pixels (the band is
@@ -144,9 +139,9 @@ constexpr COLORREF ColorrefFromArgb(std::uint32_t p)
     return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
 }
 
-// The program is about to wait for its user: the spare frame buffer, kept only to make the
-// next erase quicker, goes back to the kernel (the next erase then takes a new one, its pages
-// faulted in as it draws).
+// The program is about to wait for its user: the spare frame buffers, kept only to make the
+// next erase quicker, go back to the kernel (the next erase then takes a new one, its pages
+// faulted in as it draws), except those of a full-screen window's size (see Surface.cpp).
 void ReleaseIdleMemory();
 
 }  // namespace plat::gfx

@@ -51,12 +51,13 @@ constexpr RECT kAssumedFrame {4, 32, 4, 4};
 
 class SdlBackend final : public display::DisplayBackend, private EventHandler {
 public:
-    // Shared pixels only where the X server takes them (asked before any window: ReadScreen);
-    // a later refusal ends them too. On Wayland, scale window pixels to a point of the
-    // compositor's (its outputs' scale).
-    SdlBackend(int dpi, std::optional<wayland::OutputInfo> wayland, bool sharedPixels)
-        : m_dpi(dpi), m_sharedPixels(sharedPixels && std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+    // On X11, windows are lent shared segments where the server takes them (asked before any
+    // window: ReadScreen, and the lender then holds the answer). On Wayland, scale window
+    // pixels to a point of the compositor's (its outputs' scale).
+    SdlBackend(int dpi, std::optional<wayland::OutputInfo> wayland, bool serverTakesSegments) : m_dpi(dpi)
     {
+        if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+            m_segments = std::make_unique<x11::SegmentLender>(serverTakesSegments);
         // The X events themselves: for held keys, and for what SDL's key events leave out
         // that assistive technology hears (KeyOfSystemEvent).
         m_heldKeys.Enable();
@@ -68,6 +69,7 @@ public:
     ~SdlBackend() override
     {
         m_windows.clear();
+        m_segments.reset();  // detached from SDL's connection before SDL closes it
         m_wayland.reset();  // our objects on SDL's connection, before SDL closes it
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         // SDL_Quit also ends what SDL started beside its subsystems (its D-Bus connection).
@@ -130,8 +132,8 @@ public:
     {
         SdlWindow* owner = Find(desc.owner);
         std::string error;
-        auto window = SdlWindow::Create(
-            desc, owner ? owner->Native() : nullptr, m_sharedPixels, &error, m_wayland.get(), m_scale);
+        auto window = SdlWindow::Create(desc, owner ? owner->Native() : nullptr,
+            m_segments && m_segments->ServerTakesSegments(), &error, m_wayland.get(), m_scale);
         if (!window)
             CannotOpenWindow(error);
         if (owner && SDL_SetWindowModalFor(window->Native(), owner->Native()) != 0)
@@ -267,19 +269,23 @@ public:
         SdlWindow* window = Find(id);
         if (!window)
             return;
-        switch (window->Present(surface, dirty)) {
-        case SdlWindow::Presented::Shared:
-            break;
-        case SdlWindow::Presented::Copied:
-            // Shared pixels the server did not take: new windows get private ones.
-            m_sharedPixels = m_sharedPixels && surface.sharedSegment < 0;
-            break;
-        case SdlWindow::Presented::Failed:
+        std::shared_ptr<x11::Segment> segment = m_segments ? m_segments->Find(surface) : nullptr;
+        if (window->Present(surface, dirty, std::move(segment)) == SdlWindow::Presented::Failed)
             CannotOpenWindow(SDL_GetError());
-        }
     }
 
-    bool PresentsSharedPixels() const override { return m_sharedPixels; }
+    // A segment on X11 where the server takes them; on Wayland the pixels are copied into the
+    // compositor's buffers as they are presented (it may hold a buffer while the program draws
+    // the next frame), and so they stay the window system's own.
+    std::unique_ptr<display::LentPixels> LendPixels(WindowId id, int width, int height) override
+    {
+        // The size is the window system's: a window going full screen has its new pixels before
+        // the backend resizes it.
+        SdlWindow* window = Find(id);
+        if (!window || !m_segments)
+            return nullptr;
+        return m_segments->Lend(window->Native(), width, height);
+    }
 
     bool WaitForInput(InputSink& sink) override
     {
@@ -467,7 +473,7 @@ private:
 
     std::map<WindowId, std::unique_ptr<SdlWindow>> m_windows;
     int m_dpi;
-    bool m_sharedPixels;
+    std::unique_ptr<x11::SegmentLender> m_segments;  // null off X11
     std::optional<RECT> m_frame;
     InputSink* m_sink = nullptr;
     WindowId m_active = 0;

@@ -39,7 +39,7 @@ void SdlWindow::SurfaceDeleter::operator()(SDL_Surface* surface) const
     SDL_FreeSurface(surface);
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::Create(const display::WindowDesc& desc, SDL_Window* owner, bool sharedPixels,
+std::unique_ptr<SdlWindow> SdlWindow::Create(const display::WindowDesc& desc, SDL_Window* owner, bool lentSegments,
     std::string* error, wayland::Desktop* wayland, int scale)
 {
     // SDL refuses empty windows; a 1-pixel window shows the same nothing.
@@ -59,7 +59,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const display::WindowDesc& desc, SD
             *error = SDL_GetError();
         return nullptr;
     }
-    auto result = std::make_unique<SdlWindow>(Key {}, window, owner ? desc.owner : 0, width, height, sharedPixels);
+    auto result = std::make_unique<SdlWindow>(Key {}, window, owner ? desc.owner : 0, width, height);
     if (wayland) {
         result->m_scale = scale;
         result->m_ownerNative = owner;
@@ -71,9 +71,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const display::WindowDesc& desc, SD
         }
         return result;
     }
-    // Without shared pixels the framebuffer now, so that a refusal is said where the window is
+    // Without lent segments the framebuffer now, so that a refusal is said where the window is
     // made, not lost at its first present.
-    if (!sharedPixels && !result->Framebuffer()) {
+    if (!lentSegments && !result->Framebuffer()) {
         if (error)
             *error = SDL_GetError();
         return nullptr;
@@ -81,9 +81,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const display::WindowDesc& desc, SD
     return result;
 }
 
-SdlWindow::SdlWindow(Key, SDL_Window* window, display::WindowId owner, int width, int height, bool sharedPixels)
-    : m_window(window), m_id(SDL_GetWindowID(window)), m_owner(owner), m_width(width), m_height(height),
-      m_trySharing(sharedPixels)
+SdlWindow::SdlWindow(Key, SDL_Window* window, display::WindowId owner, int width, int height)
+    : m_window(window), m_id(SDL_GetWindowID(window)), m_owner(owner), m_width(width), m_height(height)
 {
 }
 
@@ -156,33 +155,20 @@ void SdlWindow::Move(int x, int y)
     SDL_SetWindowPosition(m_window.get(), x, y);
 }
 
-bool SdlWindow::PresentShared(display::PixelView surface, std::span<const RECT> dirty)
-{
-    if (!m_trySharing || surface.sharedSegment < 0 || surface.stride != surface.width)
-        return false;
-    if (!m_shared || !m_shared->Holds(surface.sharedSegment, surface.pixels)) {
-        m_shared.reset();
-        m_shared = x11::SharedImage::Attach(
-            m_window.get(), surface.sharedSegment, surface.pixels, surface.width, surface.height);
-        // A server that refuses one segment refuses them all: SDL's framebuffer from now on.
-        m_trySharing = m_shared != nullptr;
-        if (!m_shared)
-            return false;
-    }
-    if (m_visible && !m_exposeDue)
-        m_shared->Put(ClipAll(dirty, std::min(m_width, surface.width), std::min(m_height, surface.height)));
-    return true;
-}
-
-SdlWindow::Presented SdlWindow::Present(display::PixelView surface, std::span<const RECT> dirty)
+SdlWindow::Presented SdlWindow::Present(
+    display::PixelView surface, std::span<const RECT> dirty, std::shared_ptr<x11::Segment> segment)
 {
     if (!surface.pixels)
         return Presented::Copied;
     if (m_wayland)
         return m_wayland->Present(surface, dirty) ? Presented::Copied : Presented::Failed;
-    if (PresentShared(surface, dirty))
+    m_segment = std::move(segment);
+    if (m_segment) {
+        if (m_visible && !m_exposeDue)
+            x11::Put(*m_segment, m_window.get(),
+                ClipAll(dirty, std::min(m_width, surface.width), std::min(m_height, surface.height)));
         return Presented::Shared;
-    m_shared.reset();
+    }
     SDL_Surface* screen = Framebuffer();
     if (!screen)
         return Presented::Failed;
@@ -243,8 +229,8 @@ void SdlWindow::Repaint()
     if (!m_visible || m_wayland)
         return;
     const RECT all {0, 0, m_width, m_height};
-    if (m_shared) {
-        m_shared->Put(ClipAll(std::span(&all, 1), m_width, m_height));
+    if (m_segment) {
+        x11::Put(*m_segment, m_window.get(), ClipAll(std::span(&all, 1), m_width, m_height));
         return;
     }
     // A window never presented has nothing to repaint from; its first present shows it.

@@ -1,10 +1,9 @@
-// One desktop window of the SDL backend. Pixels in a shared segment are put on the screen from
-// there (X11 with MIT-SHM): the X server reads the window system's own pixels, and repaints
-// from them whenever the desktop asks. Other pixels go into SDL's framebuffer for the window,
-// made when first needed, which keeps them for the same repaints; on Wayland, into buffers of
-// our own on SDL's surface (WaylandSurface.h). Either way the window can be
-// repainted while the program sleeps and draws nothing, and a hidden window has its pixels
-// before it is shown, so that it appears with its content.
+// One desktop window of the SDL backend. Pixels in a shared segment the backend lent are put on
+// the screen from there (X11 with MIT-SHM, X11SharedPixels.h): the X server reads the window
+// system's own pixels, and repaints from them whenever the desktop asks. Other pixels go into SDL's framebuffer for the
+// window, made when first needed, which keeps them for the same repaints; on Wayland, into buffers of our own on SDL's
+// surface (WaylandSurface.h). Either way the window can be repainted while the program sleeps and draws nothing, and a
+// hidden window has its pixels before it is shown, so that it appears with its content.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +17,7 @@
 
 #include "platform/display/DisplayBackend.h"
 #include "platform/sdl/WaylandSurface.h"
-#include "platform/sdl/X11SharedImage.h"
+#include "platform/sdl/X11SharedPixels.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -28,10 +27,10 @@ namespace plat::sdl {
 class SdlWindow {
 public:
     // nullptr, with SDL's reason in *error, when the desktop refuses the window. With
-    // sharedPixels the window expects its pixels in a shared segment, and SDL's framebuffer
-    // is made only if a present brings other pixels. With a Wayland desktop the pixels go into
+    // lentSegments the window expects its pixels in a segment the backend lends it, and SDL's
+    // framebuffer is made only if a present brings other pixels. With a Wayland desktop the pixels go into
     // buffers of our own, scale buffer pixels to a point.
-    static std::unique_ptr<SdlWindow> Create(const display::WindowDesc& desc, SDL_Window* owner, bool sharedPixels,
+    static std::unique_ptr<SdlWindow> Create(const display::WindowDesc& desc, SDL_Window* owner, bool lentSegments,
         std::string* error, wayland::Desktop* wayland = nullptr, int scale = 1);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -58,10 +57,10 @@ public:
         Copied,  // through SDL's framebuffer
         Failed,  // SDL has no framebuffer for the window (its reason in SDL_GetError)
     };
-    // Puts the dirty rectangles of surface on the screen while the window is shown, from its
-    // shared segment if it has one the X server takes, and otherwise copied into the
+    // Puts the dirty rectangles of surface on the screen while the window is shown: from the
+    // segment when the pixels are one the backend lent (segment), and otherwise copied into the
     // framebuffer.
-    Presented Present(display::PixelView surface, std::span<const RECT> dirty);
+    Presented Present(display::PixelView surface, std::span<const RECT> dirty, std::shared_ptr<x11::Segment> segment);
     // Puts the whole window on the screen again, from its shared segment or SDL's framebuffer.
     void Repaint();
     // What SDL changed of the window's decorations, on the screen (Wayland).
@@ -69,7 +68,7 @@ public:
     // The desktop resized the window behind our back: SDL made a new framebuffer, and what
     // was presented is gone until the whole window is presented again.
     void FramebufferLost() { m_framebufferLost = true; }
-    bool NeedsWholePresent() const { return m_framebufferLost && !m_shared; }
+    bool NeedsWholePresent() const { return m_framebufferLost && !m_segment; }
     // The desktop will ask for the whole window (an Expose is on its way, for the area a popup
     // covered): until it does, presents keep their pixels without putting them, so that each
     // pixel reaches the screen once, with that repaint.
@@ -90,7 +89,7 @@ public:
         friend class SdlWindow;
         Key() = default;
     };
-    SdlWindow(Key, SDL_Window* window, display::WindowId owner, int width, int height, bool sharedPixels);
+    SdlWindow(Key, SDL_Window* window, display::WindowId owner, int width, int height);
 
 private:
     struct WindowDeleter {
@@ -106,7 +105,6 @@ private:
     void PushToScreen(SDL_Surface& screen, std::span<const RECT> rects);
     // The rectangles clipped to width x height, empty ones left out; valid until the next call.
     std::span<const SDL_Rect> ClipAll(std::span<const RECT> rects, int width, int height);
-    bool PresentShared(display::PixelView surface, std::span<const RECT> dirty);
 
     std::unique_ptr<SDL_Window, WindowDeleter> m_window;
     display::WindowId m_id = 0;
@@ -117,11 +115,11 @@ private:
     bool m_framebufferLost = false;
     bool m_exposeDue = false;
     bool m_staleExpose = false;
-    bool m_trySharing = false;  // the X server may take shared pixels: not refused yet
     bool m_hasFramebuffer = false;  // SDL's framebuffer was made
-    // The shared segment last presented, attached to the X server; null while the window's
-    // pixels go through SDL's framebuffer. Declared after the window: detached before it goes.
-    std::unique_ptr<x11::SharedImage> m_shared;
+    // The segment last presented, which the X server repaints from; null while the window's
+    // pixels go through SDL's framebuffer. Held until the next present or the window's end, so
+    // that it is lent to no other window meanwhile.
+    std::shared_ptr<x11::Segment> m_segment;
     // On Wayland, the buffers the window's pixels go into; declared after the window likewise.
     std::unique_ptr<wayland::Surface> m_wayland;
     SDL_Window* m_ownerNative = nullptr;  // the popup's owner, for the compositor as it maps

@@ -1,4 +1,5 @@
-// The X11 side of the SDL backend. This file alone includes X11 headers.
+// The X11 side of the SDL backend. Of the backend, the X11 side's .cpp files alone include X11
+// headers (and WaylandDesktop.cpp, through SDL_syswm.h): see X11Desktop.h.
 #include "platform/sdl/X11Desktop.h"
 
 #include <SDL.h>
@@ -22,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl/X11SharedImage.h"
+#include "platform/sdl/X11SharedPixels.h"
 
 namespace plat::sdl::x11 {
 namespace {
@@ -345,7 +346,7 @@ ScreenFacts ReadScreen()
     if (!display)
         return facts;
     facts.depth = DefaultDepth(display.get(), DefaultScreen(display.get()));
-    facts.sharedPixels = SharedImage::ServerTakesSegments(display.get());
+    facts.sharedPixels = ServerTakesSegments(display.get());
     // The RESOURCE_MANAGER property of the root window, as the server held it when we connected.
     const char* resources = XResourceManagerString(display.get());
     if (!resources)

@@ -2,8 +2,9 @@
 // a window's shape, the window manager's own move. Every function on a window does nothing and
 // returns false when the window is not on X11 (Wayland, or any other SDL video driver).
 //
-// Only X11Desktop.cpp includes X11 headers; their macros (None, Bool, Status, ...) clash with
-// the window system's names, so this header uses plain types only.
+// X11 headers are included only by the .cpp files of the X11 side (X11Desktop, X11HeldKeys,
+// X11SharedPixels) and, through SDL_syswm.h, by WaylandDesktop.cpp; their macros (None, Bool,
+// Status, ...) clash with the window system's names, so this header uses plain types only.
 #pragma once
 
 #include <cstdint>
@@ -98,7 +99,7 @@ struct ScreenFacts {
     // The depth of the screen's default visual, the one SDL's windows get; 0: no X display.
     int depth = 0;
     // Whether the server takes the program's own segments for windows of that visual
-    // (SharedImage::ServerTakesSegments).
+    // (x11::ServerTakesSegments).
     bool sharedPixels = false;
 };
 ScreenFacts ReadScreen();

@@ -40,7 +40,7 @@ void Reshape(HWND window, RECT rect, POINT by, bool fullScreen)
     w->rect = rect;
     display::DisplayBackend* backend = BackendShowing(*w);
     RetireDCsOf(*w);
-    w->top->surface = NewTopSurface(w->Width(), w->Height(), backend);
+    w->top->surface = NewTopSurface(w->Width(), w->Height(), backend, w->top->backendId);
     if (backend)
         backend->SetFullScreen(w->top->backendId, fullScreen);
     InvalidateWindow(*w, nullptr, true);

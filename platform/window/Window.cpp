@@ -81,11 +81,13 @@ display::DisplayBackend* BackendShowing(const Window& w)
     return nullptr;
 }
 
-std::unique_ptr<gfx::Surface> NewTopSurface(int width, int height, const display::DisplayBackend* backend)
+std::unique_ptr<gfx::Surface> NewTopSurface(
+    int width, int height, display::DisplayBackend* backend, display::WindowId backendWindow)
 {
-    const auto placement
-        = backend && backend->PresentsSharedPixels() ? gfx::PixelPlacement::Shared : gfx::PixelPlacement::Private;
-    return std::make_unique<gfx::Surface>(std::max(1, width), std::max(1, height), false, placement);
+    width = std::max(1, width);
+    height = std::max(1, height);
+    return std::make_unique<gfx::Surface>(
+        width, height, backend && backendWindow ? backend->LendPixels(backendWindow, width, height) : nullptr);
 }
 
 display::WindowDesc BackendDescOf(const Window& w)
@@ -152,11 +154,11 @@ HWND CreateWindowInternal(const CreateParams& p)
 
     if (!child) {
         w.top = std::make_unique<TopLevelData>();
-        w.top->surface = NewTopSurface(w.Width(), w.Height(), s.backend);
         if (s.backend) {
             w.top->backend = s.backend;
             w.top->backendId = s.backend->CreateWindow(BackendDescOf(w));
         }
+        w.top->surface = NewTopSurface(w.Width(), w.Height(), s.backend, w.top->backendId);
         s.topLevels.push_back(handle);
     } else {
         parent->children.push_back(handle);

@@ -231,9 +231,11 @@ WindowPtr FindTopLevel(HWND handle);  // the top-level window that handle belong
 display::DisplayBackend* BackendShowing(const Window& window);
 // What the backend is told of a top-level window: place, caption, owner, frame.
 display::WindowDesc BackendDescOf(const Window& topLevel);
-// A top-level window's surface of width x height (at least 1 x 1), its pixels where the
-// backend presents from best: shared with the display server when it asks for that.
-std::unique_ptr<gfx::Surface> NewTopSurface(int width, int height, const display::DisplayBackend* backend);
+// A top-level window's surface of width x height (at least 1 x 1), its pixels in the memory the
+// backend lends its backend window (which the display server may read without a copy), or in
+// memory of its own when the backend lends none.
+std::unique_ptr<gfx::Surface> NewTopSurface(
+    int width, int height, display::DisplayBackend* backend, display::WindowId backendWindow);
 
 // Built-in classes and their procedures.
 const WindowClassEntry* FindClass(LPCSTR name);

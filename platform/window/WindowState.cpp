@@ -264,13 +264,13 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
         TopLevelData& top = *w->top;
         plat::display::DisplayBackend* backend = BackendShowing(*w);
         if (resized) {
-            top.surface = NewTopSurface(width, height, backend);
             if (backend) {
                 // A backend window keeps its size: a resized window gets a new one.
                 backend->DestroyWindow(top.backendId);
                 top.backendId = backend->CreateWindow(BackendDescOf(*w));
                 top.showPending = w->Visible();
             }
+            top.surface = NewTopSurface(width, height, backend, top.backendId);
             InvalidateWindow(*w, nullptr, true);
         } else if (backend) {
             backend->MoveWindow(top.backendId, x, y);

@@ -37,7 +37,10 @@ public:
     {
         m_inner->Present(w, surface, dirty);
     }
-    bool PresentsSharedPixels() const override { return m_inner->PresentsSharedPixels(); }
+    std::unique_ptr<plat::display::LentPixels> LendPixels(WindowId w, int width, int height) override
+    {
+        return m_inner->LendPixels(w, width, height);
+    }
     bool WaitForInput(InputSink& sink) override { return m_inner->WaitForInput(sink); }
     void Sleep(std::uint32_t ms, InputSink& sink) override { m_inner->Sleep(ms, sink); }
     void AddWaitSource(plat::display::WaitSource& source) override { m_inner->AddWaitSource(source); }

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/X11SharedPixels.h"
 #include "tests/platform/sdl/X11Probe.h"
 #include "tests/platform/sdl/XvfbServer.h"
 #include "tests/support/SignalSource.h"
@@ -45,41 +44,37 @@ public:
     std::vector<InputEvent> events;
 };
 
-// Where a canvas's pixels are: the process's own memory, or a shared segment that the X
-// server reads them from, as the window system places a window's pixels for this backend.
-enum class Placement { Private, Shared };
+// Where a canvas's pixels are: the process's own memory, or memory the backend lent the window
+// (a shared segment the X server reads them from), as the window system places a window's
+// pixels.
+enum class Placement { Private, Lent };
 
 // Pixels a test presents: one colour, or a pattern whose every pixel tells where it is.
 struct Canvas {
-    Canvas(int w, int h, std::uint32_t colour, Placement placement = Placement::Private) : width(w), height(h)
+    Canvas(int w, int h, std::uint32_t colour, Placement placement = Placement::Private,
+        DisplayBackend* backend = nullptr, WindowId window = 0)
+        : width(w), height(h)
     {
         const std::size_t count = static_cast<std::size_t>(w) * h;
-        if (placement == Placement::Shared) {
-            segment = shmget(IPC_PRIVATE, count * 4, IPC_CREAT | 0600);
-            void* at = segment >= 0 ? shmat(segment, nullptr, 0) : reinterpret_cast<void*>(-1);
-            shmctl(segment, IPC_RMID, nullptr);
-            if (at == reinterpret_cast<void*>(-1))
+        if (placement == Placement::Lent) {
+            lent = backend->LendPixels(window, w, h);
+            if (!lent || !lent->Pixels())
                 std::abort();
-            pixels = static_cast<std::uint32_t*>(at);
+            pixels = lent->Pixels();
         } else {
             own.resize(count);
             pixels = own.data();
         }
         std::fill(pixels, pixels + count, colour);
     }
-    ~Canvas()
-    {
-        if (segment >= 0)
-            shmdt(pixels);
-    }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
-    PixelView View() const { return PixelView {pixels, width, height, width, segment}; }
+    PixelView View() const { return PixelView {pixels, width, height, width}; }
     std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     int width;
     int height;
-    int segment = -1;
     std::uint32_t* pixels = nullptr;
+    std::unique_ptr<plat::display::LentPixels> lent;
     std::vector<std::uint32_t> own;
 };
 
@@ -138,16 +133,16 @@ protected:
 // What a window shows, whether its pixels are the process's own (copied into SDL's
 // framebuffer) or in a shared segment (read by the X server from there).
 class SdlBackendPixels : public SdlBackendTest, public ::testing::WithParamInterface<Placement> { };
-INSTANTIATE_TEST_SUITE_P(Placements, SdlBackendPixels, ::testing::Values(Placement::Private, Placement::Shared),
-    [](const auto& info) { return info.param == Placement::Shared ? "Shared" : "Private"; });
+INSTANTIATE_TEST_SUITE_P(Placements, SdlBackendPixels, ::testing::Values(Placement::Private, Placement::Lent),
+    [](const auto& info) { return info.param == Placement::Lent ? "Lent" : "Private"; });
 
 TEST_P(SdlBackendPixels, WindowsShowPresentedPixelsAtTheirPositionWithTheirClientSize)
 {
     const WindowId a = Open(0, 0, 120, 80);
-    Canvas first(120, 80, 0x00FF0000, GetParam());
+    Canvas first(120, 80, 0x00FF0000, GetParam(), m_backend.get(), a);
     PresentAll(a, first);
     const WindowId b = Open(300, 200, 64, 48);
-    PresentAll(b, Canvas(64, 48, 0x0000FF00, GetParam()));
+    PresentAll(b, Canvas(64, 48, 0x0000FF00, GetParam(), m_backend.get(), b));
     Pump();
 
     const auto ga = bingo::test::x11::WindowGeometry(bingo::test::x11::NativeWindowOf(a));
@@ -164,7 +159,7 @@ TEST_P(SdlBackendPixels, WindowsShowPresentedPixelsAtTheirPositionWithTheirClien
         EXPECT_EQ(shot.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
 
     // Only the dirty rectangle of a present reaches the screen.
-    Canvas second(120, 80, 0x000000FF, GetParam());
+    Canvas second(120, 80, 0x000000FF, GetParam(), m_backend.get(), a);
     const RECT dirty {10, 10, 30, 30};
     m_backend->Present(a, second.View(), std::span(&dirty, 1));
     Pump(20);
@@ -178,9 +173,9 @@ TEST_P(SdlBackendPixels, WindowsShowPresentedPixelsAtTheirPositionWithTheirClien
 TEST_P(SdlBackendPixels, UncoveredWindowIsRepaintedFromItsPixelsWhileSleeping)
 {
     const WindowId below = Open(0, 0, 100, 100);
-    PresentAll(below, Canvas(100, 100, 0x00C08040, GetParam()));
+    PresentAll(below, Canvas(100, 100, 0x00C08040, GetParam(), m_backend.get(), below));
     const WindowId above = Open(0, 0, 100, 100);
-    PresentAll(above, Canvas(100, 100, 0x0000FF00, GetParam()));
+    PresentAll(above, Canvas(100, 100, 0x0000FF00, GetParam(), m_backend.get(), above));
     Pump();
     ASSERT_EQ(Screenshot::Take().At(50, 50), 0x00FF00u);
 
@@ -198,7 +193,7 @@ TEST_P(SdlBackendPixels, PixelsPresentedWhileHiddenAreThereTheMomentTheWindowSho
     desc.height = 60;
     desc.captionUtf8 = "hidden first";
     const WindowId id = m_backend->CreateWindow(desc);
-    PresentAll(id, Canvas(90, 60, 0x00336699, GetParam()));
+    PresentAll(id, Canvas(90, 60, 0x00336699, GetParam(), m_backend.get(), id));
     m_backend->ShowWindow(id, true);
     const std::vector<std::uint32_t> shown
         = bingo::test::x11::WindowPixels(bingo::test::x11::NativeWindowOf(id), 90, 60);
@@ -212,12 +207,12 @@ TEST_P(SdlBackendPixels, PixelsPresentedWhileHiddenAreThereTheMomentTheWindowSho
 TEST_P(SdlBackendPixels, AWindowWhosePixelsSdlDroppedAsksForAWholePresent)
 {
     const WindowId id = Open(0, 0, 80, 50);
-    PresentAll(id, Canvas(80, 50, 0x00FF0000, GetParam()));
+    PresentAll(id, Canvas(80, 50, 0x00FF0000, GetParam(), m_backend.get(), id));
     Pump();
     EXPECT_TRUE(m_input.Of(InputKind::Exposed).empty());
     SDL_SetWindowSize(SDL_GetWindowFromID(id), 81, 50);
     Pump(200);
-    if (GetParam() == Placement::Shared) {
+    if (GetParam() == Placement::Lent) {
         // Nothing was dropped: the server still has the pixels and repaints from them.
         EXPECT_TRUE(m_input.Of(InputKind::Exposed).empty());
         EXPECT_EQ(Screenshot::Take().At(40, 25), 0xFF0000u);
@@ -228,27 +223,64 @@ TEST_P(SdlBackendPixels, AWindowWhosePixelsSdlDroppedAsksForAWholePresent)
     EXPECT_EQ(exposed.front().window, id);
     // One whole present and it is served from its pixels again.
     m_input.events.clear();
-    PresentAll(id, Canvas(80, 50, 0x00FF0000, GetParam()));
+    PresentAll(id, Canvas(80, 50, 0x00FF0000, GetParam(), m_backend.get(), id));
     Pump();
     EXPECT_TRUE(m_input.Of(InputKind::Exposed).empty());
 }
 
-// A segment the server cannot attach (here one already gone) is never trusted again: its
-// pixels are copied as any others, and new windows are given private pixels.
-TEST_F(SdlBackendTest, PixelsTheServerRefusesAreCopiedInstead)
+// A server that refuses one segment is asked no more: that window, and every later one, draws in
+// memory of its own, copied as it is presented.
+int g_attachesAsked = 0;
+bool RefuseAttach(_XDisplay*, void*)
 {
-    ASSERT_TRUE(m_backend->PresentsSharedPixels());
-    const int gone = shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600);
-    ASSERT_GE(gone, 0);
-    shmctl(gone, IPC_RMID, nullptr);
-    Canvas canvas(60, 40, 0x00123456);
-    canvas.segment = gone;
+    ++g_attachesAsked;
+    return false;
+}
+
+TEST_F(SdlBackendTest, AServerThatRefusesASegmentIsLentNoMore)
+{
     const WindowId id = Open(0, 0, 60, 40);
-    PresentAll(id, canvas);
-    canvas.segment = -1;  // the canvas's pixels are its own: nothing to detach
+    plat::sdl::x11::SegmentLender lender(true, &RefuseAttach);
+    g_attachesAsked = 0;
+    EXPECT_EQ(lender.Lend(SDL_GetWindowFromID(id), 60, 40), nullptr);
+    EXPECT_FALSE(lender.ServerTakesSegments());
+    EXPECT_EQ(lender.Lend(SDL_GetWindowFromID(id), 60, 40), nullptr);
+    EXPECT_EQ(g_attachesAsked, 1);
+}
+
+// A full-screen window's memory, given back, is lent to the next window of its size (a new
+// segment's pages are faulted in as it is drawn: milliseconds for every popup at 4K), but never
+// while a window still shows it: its repaints would show another window's pixels.
+TEST_F(SdlBackendTest, LargeWindowsMemoryIsLentAgainOnceNoWindowShowsIt)
+{
+    constexpr int kWidth = 1280, kHeight = 900;  // 4.6 MB
+    const WindowId first = Open(0, 0, kWidth, kHeight);
+    const std::uint32_t* firstPixels = nullptr;
+    {
+        Canvas canvas(kWidth, kHeight, 0x00C08040, Placement::Lent, m_backend.get(), first);
+        firstPixels = canvas.pixels;
+        PresentAll(first, canvas);
+    }
+    const WindowId second = Open(0, 0, kWidth, kHeight);
+    const std::uint32_t* secondPixels = nullptr;
+    {
+        // The first window still repaints from its memory: the second gets other memory.
+        Canvas canvas(kWidth, kHeight, 0x0000FF00, Placement::Lent, m_backend.get(), second);
+        secondPixels = canvas.pixels;
+        EXPECT_NE(secondPixels, firstPixels);
+        PresentAll(second, canvas);
+        Pump();
+        m_backend->DestroyWindow(second);
+    }
+    Pump(200);
+    EXPECT_EQ(Screenshot::Take().At(50, 50), 0xC08040u);
+    m_backend->DestroyWindow(first);
+    const WindowId third = Open(0, 0, kWidth, kHeight);
+    Canvas again(kWidth, kHeight, 0x000000FF, Placement::Lent, m_backend.get(), third);
+    EXPECT_EQ(again.pixels, secondPixels);
+    PresentAll(third, again);
     Pump();
-    EXPECT_EQ(Screenshot::Take().At(30, 20), 0x123456u);
-    EXPECT_FALSE(m_backend->PresentsSharedPixels());
+    EXPECT_EQ(Screenshot::Take().At(50, 50), 0x0000FFu);
 }
 
 TEST_F(SdlBackendTest, ClicksComeBackInClientCoordinates)
@@ -485,12 +517,12 @@ TEST(SdlBackendShared, AScreenThatCannotTakeSharedPixelsIsGivenNone)
         std::string error;
         std::unique_ptr<DisplayBackend> backend = plat::sdl::CreateSdlBackend(&error);
         ASSERT_TRUE(backend) << error;
-        EXPECT_EQ(backend->PresentsSharedPixels(), depth == 24);
         WindowDesc desc;
         desc.width = 60;
         desc.height = 40;
         desc.captionUtf8 = "test";
         const WindowId id = backend->CreateWindow(desc);
+        EXPECT_EQ(backend->LendPixels(id, 60, 40) != nullptr, depth == 24);
         backend->ShowWindow(id, true);
         Canvas canvas(60, 40, 0x00FFFFFF);
         const RECT all {0, 0, canvas.width, canvas.height};
