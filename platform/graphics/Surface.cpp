@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
 #include <utility>
 
 namespace plat::gfx {
@@ -65,26 +66,21 @@ public:
     {
         if (count < kMinCount || s_closed)
             return;
-        // It replaces a buffer of its size, or else the smallest: the small frames of a partial
-        // erase do not push out the one a whole erase of the largest window takes next.
-        Slot* replaced = &m_slots[0];
-        for (Slot& slot : m_slots) {
-            if (slot.count == count) {
-                replaced = &slot;
-                break;
-            }
-            if (slot.count < replaced->count)
-                replaced = &slot;
+        // Small frames take the first slot. Large ones take the others, the newest replacing
+        // the one given longest ago (or one of its own size), so that the small frames of
+        // partial erases never push out the one that a whole erase of a large window takes next.
+        if (count < kKeptWhileIdleCount) {
+            m_slots[0] = Slot {std::move(pixels), count};
+            return;
         }
-        *replaced = Slot {std::move(pixels), count};
+        auto large = std::span(m_slots).subspan(1);
+        auto same = std::find_if(large.begin(), large.end(), [count](const Slot& slot) { return slot.count == count; });
+        std::rotate(
+            large.begin(), same == large.end() ? large.end() - 1 : same, same == large.end() ? large.end() : same + 1);
+        large[0] = Slot {std::move(pixels), count};
     }
 
-    void ReleaseSmall()
-    {
-        for (Slot& slot : m_slots)
-            if (slot.count < kKeptWhileIdleCount)
-                slot = Slot {};
-    }
+    void ReleaseSmall() { m_slots[0] = Slot {}; }
 
 private:
     struct Slot {
@@ -93,10 +89,10 @@ private:
     };
     // Surfaces that outlive this object at exit (statics of other files) free their own pixels.
     static inline bool s_closed = false;
-    // Two: the dialogs compose each erase in one frame bitmap at a time; a popup's frame and
-    // that of the window it covers are of one size in a window, of two in full screen (the
-    // popup covers the dialog, its owner the screen).
-    std::array<Slot, 2> m_slots {};
+    // One for small frames and two for large ones: the dialogs compose each erase in one frame
+    // bitmap at a time; a popup's frame and that of the window it covers are of one size in a
+    // window, of two in full screen (the popup covers the dialog, its owner the screen).
+    std::array<Slot, 3> m_slots {};
 };
 
 // Constant-initialised, so it outlives the statics made on first use that hold surfaces (the
