@@ -285,14 +285,16 @@ BENCHMARK(BM_CallerRouletteFrame)->Iterations(1)->UseManualTime()->Unit(benchmar
 // The caller full screen on a 3840 x 2160 projector (a server of its own): for the draws past
 // the 51st (no roulette), the wall time from the click on START to the program's next wait with
 // the number presented, and from the click on the number to the next wait with the caller
-// presented again; and the CPU of a roulette frame at that scale.
+// presented again; and the CPU of a roulette frame at that scale. Beside it on the same server,
+// a bare SDL program covering the screen shows and closes a window of the popup's size as many
+// times (sdl_bare_fullscreen_probe).
 void BM_FullScreen4KMoments(benchmark::State& state)
 {
     if (!Server().Running()) {
         state.SkipWithError(Server().Error().c_str());
         return;
     }
-    ProbeLines game;
+    ProbeLines game, bare;
     {
         bingo::test::XvfbServer projector(3840, 2160);
         if (!projector.Running()) {
@@ -302,6 +304,8 @@ void BM_FullScreen4KMoments(benchmark::State& state)
         for (auto _ : state) {
             game = RunProbe(ProbePath("BENCH_CALLER_PROBE", CALLER_PROBE_PATH),
                 {"--play", "61", "--time-scale", "100", "--fullscreen"}, 120000);
+            bare = RunProbe(ProbePath("BENCH_BARE_FULLSCREEN_PROBE", SDL_BARE_FULLSCREEN_PROBE_PATH),
+                {"--popup", "2632", "2146", "--rounds", "10"}, 60000);
             state.SetIterationTime(0.001);
         }
     }
@@ -329,6 +333,14 @@ void BM_FullScreen4KMoments(benchmark::State& state)
     state.counters["close_to_caller_ms_max"]
         = close.empty() ? 0 : *std::max_element(close.begin(), close.end()) / 1000.0;
     state.counters["roulette_frame_cpu_ms_median"] = Median(cpu) / 1000.0;
+    if (!bare.count("moments")) {
+        state.SkipWithError("the bare SDL program did not report its moments");
+        return;
+    }
+    const std::vector<double> bareOpen = Numbers(field(bare.at("moments"), "open-us"));
+    const std::vector<double> bareClose = Numbers(field(bare.at("moments"), "close-us"));
+    state.counters["bare_sdl_popup_ms_median"] = Median(bareOpen) / 1000.0;
+    state.counters["bare_sdl_close_ms_median"] = Median(bareClose) / 1000.0;
 }
 BENCHMARK(BM_FullScreen4KMoments)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 #endif
