@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <span>
 #include <utility>
 
 namespace plat::gfx {
@@ -66,18 +65,9 @@ public:
     {
         if (count < kMinCount || s_closed)
             return;
-        // Small frames take the first slot. Large ones take the others, the newest replacing
-        // the one given longest ago (or one of its own size), so that the small frames of
-        // partial erases never push out the one that a whole erase of a large window takes next.
-        if (count < kKeptWhileIdleCount) {
-            m_slots[0] = Slot {std::move(pixels), count};
-            return;
-        }
-        auto large = std::span(m_slots).subspan(1);
-        auto same = std::find_if(large.begin(), large.end(), [count](const Slot& slot) { return slot.count == count; });
-        std::rotate(
-            large.begin(), same == large.end() ? large.end() - 1 : same, same == large.end() ? large.end() : same + 1);
-        large[0] = Slot {std::move(pixels), count};
+        // A small frame and a large one are kept apart, so that the small frames of partial
+        // erases (a label's) never push out the one that a popup's whole erase takes next.
+        m_slots[count < kKeptWhileIdleCount ? 0 : 1] = Slot {std::move(pixels), count};
     }
 
     void ReleaseSmall() { m_slots[0] = Slot {}; }
@@ -89,10 +79,11 @@ private:
     };
     // Surfaces that outlive this object at exit (statics of other files) free their own pixels.
     static inline bool s_closed = false;
-    // One for small frames and two for large ones: the dialogs compose each erase in one frame
-    // bitmap at a time; a popup's frame and that of the window it covers are of one size in a
-    // window, of two in full screen (the popup covers the dialog, its owner the screen).
-    std::array<Slot, 3> m_slots {};
+    // The dialogs compose each erase in one frame bitmap at a time, of the area the erase
+    // covers: a popup's whole client area, or a label's. A popup's frame and that of the window
+    // it covers are of one size in a window; in full screen the caller's erases while a popup
+    // opens and closes are its labels', and the one large frame kept is the popup's.
+    std::array<Slot, 2> m_slots {};
 };
 
 // Constant-initialised, so it outlives the statics made on first use that hold surfaces (the
