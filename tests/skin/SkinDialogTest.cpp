@@ -126,6 +126,40 @@ TEST_F(SkinLayout, EveryLayoutPutsItsCopiesWhereItSays)
     }
 }
 
+// A partial erase (a label's) composes only its clip box: inside it the pixels are those of a
+// whole erase, with every copy in phase with the client area; outside it nothing is drawn.
+TEST_F(SkinLayout, APartialEraseDrawsItsClipAsAWholeEraseWould)
+{
+    constexpr int kBw = 48;
+    constexpr int kBh = 24;
+    constexpr COLORREF kBefore = RGB(9, 8, 7);
+    const RECT clips[] = {{37, 29, 151, 97}, {0, 0, 1, 1}, {499, 399, 500, 400}, {470, 380, 520, 430},
+        {-20, -10, 30, 20}, {200, 100, 200, 300}};
+    for (int layout : {0, 1, 2, 4, 6, 12}) {
+        for (const RECT& clip : clips) {
+            SCOPED_TRACE(testing::Message() << "layout " << layout << ", clip " << clip.left << "," << clip.top << " "
+                                            << clip.right << "," << clip.bottom);
+            CTestSkinDlg dlg;
+            Image whole, partial;
+            dlg.m_onInit = [&](CTestSkinDlg& d) {
+                d.MoveWindow(0, 0, kWidth, kHeight, FALSE);
+                EXPECT_EQ(d.SetBitmap(MakeBitmap(kBw, kBh, SourceColour), SKIN_NO_TRANSPARENT), SKIN_OK);
+                d.m_layout = static_cast<BYTE>(layout);
+                whole = EraseInto(d.GetSafeHwnd(), kWidth, kHeight, kBackground);
+                partial = EraseInto(d.GetSafeHwnd(), kWidth, kHeight, kBackground, &clip, kBefore);
+            };
+            Run(dlg);
+            ASSERT_EQ(partial.width, kWidth);
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                    ASSERT_EQ(partial.At(x, y), inside ? whole.At(x, y) : Rgb(kBefore)) << "at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 // 48 x 24 tiled on 500 x 400: 11 columns and 17 rows, the last of each cut by the edge.
 TEST_F(SkinLayout, TilingClipsTheLastColumnAndRow)
 {

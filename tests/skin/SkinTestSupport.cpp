@@ -46,13 +46,22 @@ Image ReadPixels(HBITMAP hBitmap)
     return image;
 }
 
-Image EraseInto(HWND hWnd, int width, int height, COLORREF background)
+Image EraseInto(HWND hWnd, int width, int height, COLORREF background, const RECT* clip, COLORREF before)
 {
     HDC hdcScreen = ::GetWindowDC(NULL);
     HBITMAP hTarget = ::CreateCompatibleBitmap(hdcScreen, width, height);
     HDC hdc = ::CreateCompatibleDC(hdcScreen);
     ::ReleaseDC(NULL, hdcScreen);
     HGDIOBJ hOld = ::SelectObject(hdc, hTarget);
+    if (clip) {
+        const RECT all = {0, 0, width, height};
+        HBRUSH hBefore = ::CreateSolidBrush(before);
+        ::FillRect(hdc, &all, hBefore);
+        ::DeleteObject(hBefore);
+        HRGN hClip = ::CreateRectRgn(clip->left, clip->top, clip->right, clip->bottom);
+        ::SelectClipRgn(hdc, hClip);
+        ::DeleteObject(hClip);
+    }
     ::SetBkColor(hdc, background);
     ::SendMessage(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
     const COLORREF after = ::GetBkColor(hdc);

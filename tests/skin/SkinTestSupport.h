@@ -57,8 +57,9 @@ Image ReadPixels(HBITMAP hBitmap);
 // Sends WM_ERASEBKGND to the window with an off-screen DC of width x height whose background
 // colour is background, and returns what was drawn into it. Default processing may set the
 // DC's background colour (to the dialog's face) before the skin fills with it: the colour the
-// DC has afterwards is kept in the image.
-Image EraseInto(HWND hWnd, int width, int height, COLORREF background);
+// DC has afterwards is kept in the image. With clip, the DC holds `before` everywhere and is
+// clipped to clip, as a partial erase's is.
+Image EraseInto(HWND hWnd, int width, int height, COLORREF background, const RECT* clip = nullptr, COLORREF before = 0);
 
 class SkinFixture : public ::testing::Test {
 protected:
