@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -270,6 +271,36 @@ TEST(Compose, NewSurfacesStartBlackAfterALargeOneWasFreed)
         for (int i = 0; i < kW * kH; ++i)
             ASSERT_EQ(p[i], black) << i;
     }
+}
+
+// A window's pixels in memory a backend lent: drawn there, starting black whatever the last
+// borrower left, and given back once when the surface goes, wherever it was moved meanwhile.
+TEST(Compose, LentPixelsAreDrawnInPlaceAndGivenBackOnce)
+{
+    constexpr int kW = 64, kH = 48;
+    struct Loan final : plat::display::LentPixels {
+        Loan(std::vector<std::uint32_t>& memory, int& returned) : memory(memory), returned(returned) { }
+        ~Loan() override { ++returned; }
+        std::uint32_t* Pixels() override { return memory.data(); }
+        std::vector<std::uint32_t>& memory;
+        int& returned;
+    };
+    std::vector<std::uint32_t> memory(kW * kH, 0x89ABCDEFu);
+    int returned = 0;
+    {
+        Surface lent(kW, kH, std::make_unique<Loan>(memory, returned));
+        EXPECT_EQ(lent.Pixel(kW - 1, kH - 1), 0xFF000000u);
+        lent.Fill(RECT {0, 0, kW / 2, kH}, 0xFF112233u);
+        EXPECT_EQ(lent.Pixels(), memory.data());
+        EXPECT_EQ(memory[kW - 1], 0xFF000000u);
+        EXPECT_EQ(memory[0], 0xFF112233u);
+        Surface moved(std::move(lent));
+        Surface assigned(1, 1);
+        assigned = std::move(moved);
+        EXPECT_EQ(returned, 0);
+        EXPECT_EQ(assigned.View().pixels, memory.data());
+    }
+    EXPECT_EQ(returned, 1);
 }
 
 }  // namespace
