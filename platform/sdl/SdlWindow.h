@@ -1,9 +1,10 @@
 // One desktop window of the SDL backend. Pixels in a shared segment the backend lent are put on
 // the screen from there (X11 with MIT-SHM, X11SharedPixels.h): the X server reads the window
-// system's own pixels, and repaints from them whenever the desktop asks. Other pixels go into SDL's framebuffer for the
-// window, made when first needed, which keeps them for the same repaints; on Wayland, into buffers of our own on SDL's
-// surface (WaylandSurface.h). Either way the window can be repainted while the program sleeps and draws nothing, and a
-// hidden window has its pixels before it is shown, so that it appears with its content.
+// system's own pixels, and repaints from them whenever the desktop asks. Other pixels go into
+// SDL's framebuffer for the window, made when first needed, which keeps them for the same
+// repaints; on Wayland, into buffers of our own on SDL's surface (WaylandSurface.h). Either way
+// the window can be repainted while the program sleeps and draws nothing, and a hidden window
+// has its pixels before it is shown, so that it appears with its content.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +29,8 @@ class SdlWindow {
 public:
     // nullptr, with SDL's reason in *error, when the desktop refuses the window. With
     // lentSegments the window expects its pixels in a segment the backend lends it, and SDL's
-    // framebuffer is made only if a present brings other pixels. With a Wayland desktop the pixels go into
-    // buffers of our own, scale buffer pixels to a point.
+    // framebuffer is made only if a present brings other pixels. With a Wayland desktop the
+    // pixels go into buffers of our own, scale buffer pixels to a point.
     static std::unique_ptr<SdlWindow> Create(const display::WindowDesc& desc, SDL_Window* owner, bool lentSegments,
         std::string* error, wayland::Desktop* wayland = nullptr, int scale = 1);
     ~SdlWindow();
