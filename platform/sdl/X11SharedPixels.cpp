@@ -246,10 +246,14 @@ std::unique_ptr<display::LentPixels> SegmentLender::Lend(SDL_Window* window, int
     if (!XGetWindowAttributes(native->display, native->window, &attributes) || !LaidOutAsThePixels(attributes.visual))
         return nullptr;
     // The segment kept is lent again when no window shows it any more (only the lender holds it).
-    if (const std::shared_ptr<Segment>& kept = state.kept; kept && kept.use_count() == 1 && kept->width == width
-        && kept->height == height && kept->visual == XVisualIDFromVisual(attributes.visual)
-        && kept->depth == attributes.depth)
-        return std::make_unique<Loan>(std::exchange(state.kept, nullptr));
+    // A window of another size means the windows of its size are over (full screen left): it
+    // goes.
+    if (const std::shared_ptr<Segment>& kept = state.kept; kept && kept.use_count() == 1) {
+        if (kept->width == width && kept->height == height && kept->visual == XVisualIDFromVisual(attributes.visual)
+            && kept->depth == attributes.depth)
+            return std::make_unique<Loan>(std::exchange(state.kept, nullptr));
+        state.kept.reset();
+    }
     std::shared_ptr<Segment> segment = NewSegment(m_state, *native, attributes, width, height);
     if (!segment)
         return nullptr;
