@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cstring>
+
+#include "platform/runtime/Verify.h"
 
 namespace plat::gfx {
 namespace {
@@ -91,7 +92,8 @@ CoverageRuns::CoverageRuns(std::span<const std::uint8_t> plain, int width, int h
 {
     if (width <= 0 || height <= 0)
         return;
-    assert(plain.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    PLAT_VERIFY(plain.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+        "a coverage mask of %zu bytes for %d x %d pixels", plain.size(), width, height);
     m_width = width;
     m_height = height;
     const auto w = static_cast<std::size_t>(width);

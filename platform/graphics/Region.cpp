@@ -3,9 +3,9 @@
 #include <pixman.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <new>
+
+#include "platform/runtime/Verify.h"
 
 namespace plat::gfx {
 namespace {
@@ -91,16 +91,11 @@ Region Region::FromRects(const std::vector<RECT>& rects)
     return result;
 }
 
-// Debug builds check the invariant after every operation, as pixman's own debug build does:
-// a broken region stops the program where it was made, not where it is next drawn.
+// The invariant is checked after every operation, as pixman's own debug build does: a broken
+// region stops the program where it was made, not where it is next drawn.
 void Region::CheckValid() const
 {
-#ifndef NDEBUG
-    if (!IsValid()) {
-        std::fprintf(stderr, "region: an operation broke the banding invariant\n");
-        std::abort();
-    }
-#endif
+    PLAT_VERIFY(IsValid(), "an operation broke a region's y-x bands");
 }
 
 void Region::SetEmpty()

@@ -56,7 +56,7 @@ public:
     const void* Native() const { return m_storage; }
 
 private:
-    void CheckValid() const;  // debug builds: stops the program at a region that breaks it
+    void CheckValid() const;  // stops the program at a region that breaks it (PLAT_VERIFY)
 
     // Holds a pixman_region32_t in place, so pixman stays out of this header and a region of
     // one rectangle needs no allocation. Its size is checked where pixman is visible.

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
+
+#include "platform/runtime/Verify.h"
 
 namespace plat::gfx {
 namespace {
@@ -256,19 +256,15 @@ void Surface::PrepareOverwrite(const RECT& r)
     CheckRows();
 }
 
-// Debug builds check the lazily written rows' bookkeeping wherever it changes: a wrong band
-// would show an earlier surface's pixels, or lose drawn ones, much later.
+// The lazily written rows' bookkeeping is checked wherever it changes: a wrong band would show
+// an earlier surface's pixels, or lose drawn ones, much later.
 void Surface::CheckRows() const
 {
-#ifndef NDEBUG
     const bool ordered = 0 <= m_readyRows && m_readyRows <= m_bandBottom && m_bandBottom <= m_height;
     const bool band = m_bandBottom == m_readyRows ? m_bandRight == 0 : 0 < m_bandRight && m_bandRight < m_width;
-    if (!ordered || !band) {
-        std::fprintf(stderr, "surface: ready rows %d, band to row %d and column %d, in %d x %d\n", m_readyRows,
-            m_bandBottom, m_bandRight, m_width, m_height);
-        std::abort();
-    }
-#endif
+    PLAT_VERIFY(ordered && band,
+        "a surface's written rows are out of order: ready rows %d, band to row %d and column %d, in %d x %d",
+        m_readyRows, m_bandBottom, m_bandRight, m_width, m_height);
 }
 
 std::uint32_t Surface::Pixel(int x, int y) const

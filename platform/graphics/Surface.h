@@ -105,7 +105,7 @@ private:
     void PrepareOverwrite(const RECT& r);
     void MergeDamage() const;
     void AddPartialDamage(const RECT& rect);
-    void CheckRows() const;  // debug builds: stops the program at broken row bookkeeping
+    void CheckRows() const;  // stops the program at broken row bookkeeping (PLAT_VERIFY)
 
     int m_width = 0;
     int m_height = 0;

@@ -1,13 +1,12 @@
 // Creating and destroying windows, the handle table, and the links between windows.
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <type_traits>
 
 #include "platform/graphics/GdiObject.h"
 #include "platform/runtime/CodePage.h"
+#include "platform/runtime/Verify.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowCreate.h"
 
@@ -25,11 +24,9 @@ WindowSystemState& State()
     return state;
 }
 
-WindowPtr::WindowPtr(Window* window) : m_window(window), m_handle(window ? window->handle : nullptr)
+WindowPtr::WindowPtr(Window* window)
+    : m_window(window), m_handle(window ? window->handle : nullptr), m_calls(State().procedureCalls)
 {
-#ifndef NDEBUG
-    m_calls = State().procedureCalls;
-#endif
 }
 
 WindowPtr& WindowPtr::Refresh()
@@ -38,18 +35,13 @@ WindowPtr& WindowPtr::Refresh()
     return *this;
 }
 
-#ifndef NDEBUG
 void WindowPtr::CheckFresh() const
 {
-    if (m_window && m_calls != State().procedureCalls) {
-        std::fprintf(stderr,
-            "window system: the record of window %p was read after a window procedure ran "
-            "since it was looked up; look the handle up again\n",
-            static_cast<void*>(m_handle));
-        std::abort();
-    }
+    PLAT_VERIFY(!m_window || m_calls == State().procedureCalls,
+        "the record of window %p was read after a window procedure ran since it was looked up; "
+        "look the handle up again",
+        static_cast<void*>(m_handle));
 }
-#endif
 
 void NoteProcedureCall()
 {

@@ -175,9 +175,9 @@ WindowSystemState& State();
 // A window record as a lookup found it. The record may go, or change under the caller, with
 // any message sent meanwhile, so the rule at the top of this file holds for it: after anything
 // that may call a window procedure, Refresh() it (or look the handle up again) before reading
-// it. Debug builds hold the rule: a WindowPtr read after a window procedure was called since
-// its lookup stops the program with the window's handle, instead of reading a record that may
-// be gone. Release builds carry the pointer alone.
+// it. The rule is held in every build: a WindowPtr read after a window procedure was called
+// since its lookup stops the program with the window's handle (PLAT_VERIFY), instead of reading
+// a record that may be gone.
 class WindowPtr {
 public:
     WindowPtr() = default;
@@ -188,9 +188,7 @@ public:
     Window& operator*() const { return *Get(); }
     Window* Get() const
     {
-#ifndef NDEBUG
         CheckFresh();
-#endif
         return m_window;
     }
     // Whether the lookup found a window; no read of the record, so allowed when stale.
@@ -213,10 +211,8 @@ public:
 private:
     Window* m_window = nullptr;
     HWND m_handle = nullptr;
-#ifndef NDEBUG
     std::uint64_t m_calls = 0;  // window procedure calls made before the lookup
     void CheckFresh() const;
-#endif
 };
 
 // Counts window procedure calls, for WindowPtr's check: called before each one.

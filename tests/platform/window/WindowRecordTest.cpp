@@ -1,5 +1,5 @@
 // The rule for window records: a record looked up before a window procedure ran is read only
-// after it has been looked up again. Debug builds stop a stale read; release builds cannot.
+// after it has been looked up again. Every build stops a stale read.
 
 #include <string>
 
@@ -14,11 +14,8 @@ using plat::window::WindowPtr;
 
 using WindowRecordDeathTest = HeadlessHarness;
 
-TEST_F(WindowRecordDeathTest, AStaleRecordIsCaughtInDebugBuilds)
+TEST_F(WindowRecordDeathTest, AStaleRecordIsCaught)
 {
-#ifdef NDEBUG
-    GTEST_SKIP() << "the check is made in debug builds only";
-#else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const HWND h = CreateWindowEx(0, "STATIC", "a", WS_POPUP, 0, 0, 20, 10, nullptr, 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
@@ -34,7 +31,6 @@ TEST_F(WindowRecordDeathTest, AStaleRecordIsCaughtInDebugBuilds)
     DestroyWindow(h);
     EXPECT_DEATH((void)w->text.size(), "read after a window procedure ran");
     EXPECT_FALSE(w.Refresh());
-#endif
 }
 
 }  // namespace
