@@ -3,6 +3,8 @@
 #include "platform/window/Access.h"
 
 #include "platform/display/DisplayBackend.h"
+#include "platform/window/Geometry.h"
+#include "platform/window/Input.h"
 #include "platform/window/Window.h"
 
 namespace plat::window {

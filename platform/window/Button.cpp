@@ -7,7 +7,12 @@
 #include "platform/graphics/Font.h"
 #include "platform/window/ButtonBehaviour.h"
 #include "platform/window/ButtonPaint.h"
+#include "platform/window/Geometry.h"
+#include "platform/window/Paint.h"
+#include "platform/window/Tell.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowClass.h"
+#include "platform/window/WindowSystem.h"
 
 namespace plat::window {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/window/Tell.h"
 #include "platform/window/Window.h"
 
 namespace plat::window {

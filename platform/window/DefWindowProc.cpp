@@ -5,7 +5,9 @@
 
 #include "platform/graphics/Icon.h"
 #include "platform/runtime/CodePage.h"
+#include "platform/window/Tell.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowBackend.h"
 
 namespace plat::window {
 

@@ -3,10 +3,16 @@
 // Dialog units become pixels through the base units of the template's font (DialogBaseUnits):
 // x units are x * cx / 4 pixels and y units y * cy / 8, rounded to the nearest pixel.
 
+#include "platform/window/Dialog.h"
 #include "platform/api/Resource.h"
 #include "platform/graphics/Font.h"
+#include "platform/window/FullScreen.h"
+#include "platform/window/ScreenFit.h"
+#include "platform/window/Tell.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowClass.h"
 #include "platform/window/WindowCreate.h"
+#include "platform/window/WindowSystem.h"
 
 namespace plat::window {
 

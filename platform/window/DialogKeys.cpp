@@ -6,6 +6,7 @@
 // (DM_GETDEFID, the template's) otherwise: Tab to START and Enter presses START, and the rim
 // that marks the default moves with it, so the room sees what Enter will do.
 
+#include "platform/window/Dialog.h"
 #include "platform/window/Window.h"
 
 namespace plat::window {
@@ -45,7 +46,8 @@ void DefaultFollowsFocus(HWND dialog, HWND focus)
     if (!d)
         return;
     const std::vector<HWND> children = d->children;  // BM_SETSTYLE runs window procedures
-    const HWND rim = focus != dialog && ::IsChild(dialog, focus) && IsPushButton(focus) ? focus : DefaultButtonOf(dialog);
+    const HWND rim
+        = focus != dialog && ::IsChild(dialog, focus) && IsPushButton(focus) ? focus : DefaultButtonOf(dialog);
     for (HWND c : children) {
         if (!IsPushButton(c))
             continue;

@@ -10,7 +10,13 @@
 // popup, so activating it (a click, its title bar, the desktop giving it the focus) activates
 // its last active enabled popup instead, and puts that popup back on top on the desktop.
 
+#include "platform/window/Focus.h"
+#include "platform/window/Dialog.h"
+#include "platform/window/Geometry.h"
+#include "platform/window/Tell.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowBackend.h"
+#include "platform/window/WindowSystem.h"
 
 namespace plat::window {
 

@@ -11,7 +11,11 @@
 #include <optional>
 #include <vector>
 
+#include "platform/window/FullScreen.h"
+#include "platform/window/Paint.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowBackend.h"
+#include "platform/window/WindowSystem.h"
 
 namespace plat::window {
 namespace {
@@ -76,7 +80,8 @@ void CoverOwner(HWND window, POINT from, RECT windowed)
     if (!corner)
         return;
     w->top->windowed = TopLevelData::Windowed {windowed, POINT {0, 0}};
-    w->rect = RECT {corner->x + from.x, corner->y + from.y, corner->x + from.x + w->Width(), corner->y + from.y + w->Height()};
+    w->rect = RECT {
+        corner->x + from.x, corner->y + from.y, corner->x + from.x + w->Width(), corner->y + from.y + w->Height()};
     if (display::DisplayBackend* backend = BackendShowing(*w)) {
         backend->SetFramed(w->top->backendId, false);
         backend->MoveWindow(w->top->backendId, w->rect.left, w->rect.top);
@@ -96,7 +101,8 @@ void Enter(HWND window)
     if (w->owner)
         return;  // a popup of a window that is not full screen stays where it is
     const RECT screen = ScreenOf(*w);
-    const POINT offset {((screen.right - screen.left) - w->Width()) / 2, ((screen.bottom - screen.top) - w->Height()) / 2};
+    const POINT offset {
+        ((screen.right - screen.left) - w->Width()) / 2, ((screen.bottom - screen.top) - w->Height()) / 2};
     w->top->windowed = TopLevelData::Windowed {w->rect, offset};
     Reshape(window, screen, offset, true);
 }
@@ -161,8 +167,8 @@ void FitNewDialogToScreen(HWND dialog)
     // content's corner, and from the owner's corner in a window should full screen end.
     const POINT from {d->rect.left - o->rect.left, d->rect.top - o->rect.top};
     const RECT& ownerWindowed = o->top->windowed->rect;
-    const RECT windowed {ownerWindowed.left + from.x, ownerWindowed.top + from.y, ownerWindowed.left + from.x + d->Width(),
-        ownerWindowed.top + from.y + d->Height()};
+    const RECT windowed {ownerWindowed.left + from.x, ownerWindowed.top + from.y,
+        ownerWindowed.left + from.x + d->Width(), ownerWindowed.top + from.y + d->Height()};
     CoverOwner(dialog, from, windowed);
 }
 

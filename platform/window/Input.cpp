@@ -12,7 +12,13 @@
 
 #include "platform/graphics/RegionObject.h"
 #include "platform/window/Access.h"
+#include "platform/window/Focus.h"
+#include "platform/window/Geometry.h"
+#include "platform/window/Input.h"
+#include "platform/window/Paint.h"
+#include "platform/window/Tell.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowSystem.h"
 
 namespace plat::window {
 

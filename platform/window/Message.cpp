@@ -14,6 +14,10 @@
 
 #include "platform/graphics/Surface.h"
 #include "platform/runtime/Clock.h"
+#include "platform/window/Focus.h"
+#include "platform/window/FullScreen.h"
+#include "platform/window/Input.h"
+#include "platform/window/Paint.h"
 #include "platform/window/Window.h"
 
 namespace plat::window {

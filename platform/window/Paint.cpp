@@ -10,7 +10,10 @@
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/FontConfig.h"
 #include "platform/graphics/RegionObject.h"
+#include "platform/window/Geometry.h"
+#include "platform/window/Paint.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowBackend.h"
 
 namespace plat::window {
 

@@ -7,7 +7,9 @@
 #include "platform/api/DialogTemplate.h"
 #include "platform/api/Resource.h"
 #include "platform/graphics/Font.h"
+#include "platform/window/ScreenFit.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowSystem.h"
 
 namespace plat::window {
 

@@ -5,7 +5,10 @@
 
 #include "platform/graphics/Draw.h"
 #include "platform/graphics/Font.h"
+#include "platform/window/Paint.h"
+#include "platform/window/Tell.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowClass.h"
 
 namespace plat::window {
 

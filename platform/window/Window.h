@@ -1,5 +1,7 @@
-// The window record behind an HWND and the window system's shared state. Internal to
-// platform/window/.
+// The record store: the window record behind an HWND, the window system's shared state, and
+// WindowPtr, the one way to reach a record. Internal to platform/window/; each topic of the
+// window system declares its own calls in a header of its own (Paint.h, Focus.h, Input.h,
+// Dialog.h, ...).
 //
 // Rule for every caller: a message sent to a window may destroy any window, so a Window*
 // is never used after a SendMessage, a window procedure call or anything that may make one;
@@ -20,9 +22,6 @@
 #include "platform/graphics/Region.h"
 #include "platform/graphics/Surface.h"
 #include "platform/runtime/HandleNumbers.h"
-#include "platform/window/Access.h"
-#include "platform/window/Changes.h"
-#include "platform/window/WindowSystem.h"
 
 namespace plat::window {
 
@@ -192,18 +191,9 @@ public:
         return m_window;
     }
     // Whether the lookup found a window; no read of the record, so allowed when stale.
-    explicit operator bool() const
-    {
-        return m_window != nullptr;
-    }
-    bool operator==(std::nullptr_t) const
-    {
-        return m_window == nullptr;
-    }
-    bool operator==(const WindowPtr& other) const
-    {
-        return m_window == other.m_window;
-    }
+    explicit operator bool() const { return m_window != nullptr; }
+    bool operator==(std::nullptr_t) const { return m_window == nullptr; }
+    bool operator==(const WindowPtr& other) const { return m_window == other.m_window; }
 
     // Looks the same handle up again: null when the window is gone.
     WindowPtr& Refresh();
@@ -221,84 +211,5 @@ void NoteProcedureCall();
 // Lookups; null for anything that is not a live window.
 WindowPtr Find(HWND handle);
 WindowPtr FindTopLevel(HWND handle);  // the top-level window that handle belongs to
-// The installed backend when it shows this window: a top-level window made on the backend
-// installed now, with a window there; nullptr otherwise (a child, no backend, another one).
-// Every call into the backend about one window goes through it.
-display::DisplayBackend* BackendShowing(const Window& window);
-// What the backend is told of a top-level window: place, caption, owner, frame.
-display::WindowDesc BackendDescOf(const Window& topLevel);
-// A top-level window's surface of width x height (at least 1 x 1), its pixels in the memory the
-// backend lends its backend window (which the display server may read without a copy), or in
-// memory of its own when the backend lends none.
-std::unique_ptr<gfx::Surface> NewTopSurface(
-    int width, int height, display::DisplayBackend* backend, display::WindowId backendWindow);
-
-// Built-in classes and their procedures.
-const WindowClassEntry* FindClass(LPCSTR name);
-void RegisterBuiltInClasses();
-LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Geometry: where a window's client (0, 0) lies in its top-level window's client area, and
-// the part of its client area that can show there (ancestors, visibility, window regions).
-POINT OriginInTop(const Window& window);
-gfx::Region VisibleRegionInTop(const Window& window, bool clipChildren);
-bool IsEffectivelyVisible(const Window& window);
-
-// Painting (Paint.cpp).
-void InvalidateWindow(Window& window, const RECT* rect, bool erase);
-HWND NextWindowToPaint();
-void PresentAll();
-// Presents a top-level window's whole surface again: the backend lost what it showed.
-void PresentWhole(display::WindowId backendWindow);
-void InstallDCProvider();
-HDC GetWindowDCFor(HWND window);  // a DC over the window's visible client area
-void ReleaseWindowDC(HWND window, HDC dc);
-void RetireDCsOf(Window& topLevel);
-void MarkPaintPending();
-
-// Focus and activation (Focus.cpp).
-void ActivateWindow(HWND topLevel);
-// The enabled popup that activating this owner gives the activation to; NULL when none.
-HWND EnabledPopupOf(HWND owner);
-// The desktop gave one of our windows its focus.
-void OnDesktopActivated(HWND topLevel);
-void OnWindowDisabled(HWND window);
-void OnWindowEnabled(HWND window);
-void OnWindowHiddenOrDestroyed(HWND window);
-
-// Input (Input.cpp).
-display::InputSink& Sink();
-bool WaitForInput();  // false: no input will come again
-// No input will come again: close the window a user would be looking at, as its close box would.
-void InputEnded();
-// Every message joins the queue here, whoever posts it (Message.cpp).
-void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, PostedBy by, Shift shift);
-
-// The stream of changes (Changes.cpp): a top-level window's; a control's, given its kind and
-// what it says (the window, its IDs and afterCreate are filled in); and those of no one
-// window (Focus, Active, DesktopFocus).
-void TellTop(const Window& top, ChangeKind kind);
-void TellControl(const Window& control, WindowChange change);
-void Tell(ChangeKind kind);
-
-// Full screen (FullScreen.cpp): a dialog made while it is on covers the screen too, its content
-// over its owner's; F11 switches it (true when msg was that key, which nothing else then sees).
-void FitNewDialogToScreen(HWND dialog);
-// A popup of a full-screen window lies over its owner's content without a frame.
-bool CoversOwnerContent(const Window& window);
-bool TakeFullScreenKey(const MSG& msg);
-
-// A popup's client area (screen pixels) moved up and left just enough that it and its frame
-// (when framed) lie on the backend's work area, wherever the desktop puts the frame
-// (ScreenFit.cpp).
-RECT KeptOnScreen(RECT client, bool framed);
-
-// Dialogs (Dialog.cpp).
-WindowPtr FindDialog(HWND handle);  // the window if it is a dialog
-HWND DefaultButtonOf(HWND dialog);
-// The default rim follows the focus (DialogKeys.cpp): a push button that has the focus is its
-// dialog's default while it keeps it; otherwise the dialog's own default button is.
-void DefaultFollowsFocus(HWND dialog, HWND focus);
 
 }  // namespace plat::window

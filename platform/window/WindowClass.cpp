@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "platform/window/Window.h"
+#include "platform/window/WindowClass.h"
 
 namespace plat::window {
 
@@ -29,6 +29,11 @@ void AddClass(LPCSTR name, WNDPROC proc, HBRUSH background, bool builtIn)
 
 const WindowClassEntry* FindClass(LPCSTR name)
 {
+    // The built-in classes are there before the program's first lookup or registration, so that
+    // a class the program registers comes after them and wins by name. They are never removed
+    // but together with every class (ResetWindowSystem), which makes them again.
+    if (State().classes.empty())
+        RegisterBuiltInClasses();
     if (!name)
         return nullptr;
     if (IS_INTRESOURCE(name))

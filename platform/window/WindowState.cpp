@@ -4,7 +4,12 @@
 
 #include "platform/graphics/Icon.h"
 #include "platform/graphics/RegionObject.h"
+#include "platform/window/Focus.h"
+#include "platform/window/Geometry.h"
+#include "platform/window/Paint.h"
+#include "platform/window/Tell.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowBackend.h"
 
 namespace plat::window {
 

@@ -5,8 +5,12 @@
 
 #include "platform/api/Resource.h"
 #include "platform/graphics/Font.h"
+#include "platform/window/Geometry.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowBackend.h"
+#include "platform/window/WindowClass.h"
 #include "platform/window/WindowCreate.h"
+#include "platform/window/WindowSystem.h"
 
 namespace plat::window {
 
