@@ -7,6 +7,7 @@ ON_WM_CTLCOLOR()
 ON_WM_ERASEBKGND()
 ON_WM_SIZE()
 ON_WM_LBUTTONDOWN()
+ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
 END_MESSAGE_MAP()
 
 CSkinDialog::CSkinDialog(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDTemplate, pParent)
@@ -15,6 +16,8 @@ CSkinDialog::CSkinDialog(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDTemplate,
     FreeSkin(FALSE);
     m_layout = SKIN_TILE;
     m_dragAnywhere = FALSE;
+    m_nBitmapResource = 0;
+    m_crTransparent = SKIN_NO_TRANSPARENT;
 }
 
 CSkinDialog::~CSkinDialog()
@@ -27,12 +30,16 @@ int CSkinDialog::SetBitmap(UINT nIDResource, COLORREF transparentColor)
     HINSTANCE hInstance = AfxFindResourceHandle(MAKEINTRESOURCE(nIDResource), RT_BITMAP);
     HBITMAP hBitmap = static_cast<HBITMAP>(
         ::LoadImage(hInstance, MAKEINTRESOURCE(nIDResource), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
-    return SetBitmap(hBitmap, transparentColor);
+    const int result = SetBitmap(hBitmap, transparentColor);
+    m_nBitmapResource = nIDResource;
+    m_crTransparent = transparentColor;
+    return result;
 }
 
 int CSkinDialog::SetBitmap(HBITMAP hBitmap, COLORREF transparentColor)
 {
     FreeSkin(TRUE);
+    m_nBitmapResource = 0;
 
     if (hBitmap != NULL) {
         m_hBitmap = hBitmap;
@@ -262,4 +269,13 @@ void CSkinDialog::OnLButtonDown(UINT nFlags, CPoint point)
         PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
     }
     CDialog::OnLButtonDown(nFlags, point);
+}
+
+// The background was loaded at the old DPI: loaded again at the new one.
+LRESULT CSkinDialog::OnDpiChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (m_nBitmapResource != 0) {
+        SetBitmap(m_nBitmapResource, m_crTransparent);
+    }
+    return 0;
 }

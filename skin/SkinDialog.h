@@ -64,12 +64,17 @@ public:
     DWORD m_bitmapHeight;
     BYTE m_layout;
     BOOL m_dragAnywhere;
+    // The bitmap resource and colour last installed by ID (0: none). A resource's bitmap is
+    // scaled to the DPI it is loaded at, so a new DPI loads it again.
+    UINT m_nBitmapResource;
+    COLORREF m_crTransparent;
 
 protected:
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -6,9 +6,10 @@
 BEGIN_MESSAGE_MAP(CAnnounceDlg, CSkinDialog)
 ON_STN_CLICKED(IDC_ANNOUNCE_TEXT, OnTextClicked)
 ON_WM_CLOSE()
+ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
 END_MESSAGE_MAP()
 
-CAnnounceDlg::CAnnounceDlg(CWnd* pParent) : CSkinDialog(IDD_ANNOUNCE, pParent)
+CAnnounceDlg::CAnnounceDlg(CWnd* pParent) : CSkinDialog(IDD_ANNOUNCE, pParent), m_nTextTenths(0)
 {
 }
 
@@ -25,8 +26,8 @@ BOOL CAnnounceDlg::OnInitDialog()
     SetBitmap(IDB_BACKGROUND, SKIN_NO_TRANSPARENT);
 
     // The numbers are two bytes; every announcement is longer.
-    const int tenths = g_announceText.GetLength() < SHORT_TEXT_BYTES ? SHORT_TEXT_TENTHS : LONG_TEXT_TENTHS;
-    m_fontText.CreatePointFont(tenths, FACE_DISPLAY);
+    m_nTextTenths = g_announceText.GetLength() < SHORT_TEXT_BYTES ? SHORT_TEXT_TENTHS : LONG_TEXT_TENTHS;
+    m_fontText.CreatePointFont(m_nTextTenths, FACE_DISPLAY);
     m_text.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_fontText.GetSafeHandle()), TRUE);
     m_text.SetWindowText(g_announceText);
     return TRUE;
@@ -42,4 +43,17 @@ void CAnnounceDlg::OnTextClicked()
 void CAnnounceDlg::OnClose()
 {
     CSkinDialog::OnClose();
+}
+
+// The text's font is made at the DPI of its making: made again at the new one, given to the
+// label, and the old one let go.
+LRESULT CAnnounceDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam)
+{
+    CSkinDialog::OnDpiChanged(wParam, lParam);
+    CFont remade;
+    remade.CreatePointFont(m_nTextTenths, FACE_DISPLAY);
+    m_text.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(remade.GetSafeHandle()), TRUE);
+    m_fontText.DeleteObject();
+    m_fontText.Attach(remade.Detach());
+    return 0;
 }

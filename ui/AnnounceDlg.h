@@ -17,6 +17,7 @@ public:
     static constexpr int LONG_TEXT_TENTHS = 1200;
 
     CFont m_fontText;
+    int m_nTextTenths;  // the size m_fontText was made at, for a new DPI
     CStatic m_text;
 
 protected:
@@ -26,5 +27,6 @@ protected:
 
     afx_msg void OnTextClicked();
     afx_msg void OnClose();
+    afx_msg LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

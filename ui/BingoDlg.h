@@ -47,6 +47,7 @@ protected:
     afx_msg void OnReach();
     afx_msg void OnBingo();
     afx_msg void OnQuestion();
+    afx_msg LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);  // BingoDpi.cpp
     DECLARE_MESSAGE_MAP()
 
     // A transparent label is hidden and shown again before it takes its new text, so the
@@ -65,6 +66,8 @@ protected:
     void Announce(SavedGame::Title title, LPCSTR lpszTitleMessage, LPCSTR lpszPopupText);
     // The window as it stood once the popup of the resumed game's last draw had closed.
     void ShowResumedGame();
+    // font made again at the DPI now set, and given to the controls that showed it.
+    void RemakeFont(CFont& font, int nPointSize, LPCSTR lpszFaceName);
     // Keeps the game as it will stand once the popup now opening has closed, with nDrawn drawn.
     void KeepGame(int nDrawn);
 };

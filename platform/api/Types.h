@@ -189,6 +189,9 @@ constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
+// The screen's DPI changed: wParam holds the new DPI in both words, lParam points to the RECT
+// (screen pixels) the window was given for it.
+constexpr UINT WM_DPICHANGED = 0x02E0;
 constexpr UINT WM_USER = 0x0400;
 
 // Button and static notifications (high word of WM_COMMAND's wParam).

@@ -135,6 +135,15 @@ public:
         (void)window;
         (void)on;
     }
+    // Gives the window a client area of width x height, its top-left corner in place; a window
+    // that is full screen goes on covering the screen and takes that size when it leaves full
+    // screen. The window system presents it whole afterwards.
+    virtual void ResizeWindow(WindowId window, int width, int height)
+    {
+        (void)window;
+        (void)width;
+        (void)height;
+    }
     // Gives a window its frame (a title bar with a close box, WindowDesc::hasCaption) or takes
     // it away, in place.
     virtual void SetFramed(WindowId window, bool framed)

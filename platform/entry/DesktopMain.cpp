@@ -52,13 +52,16 @@ int main(int argc, char** argv)
     // Not entry::RunProgram: the windows are on the accessibility bus while the program runs,
     // from after the backend is installed until before it goes.
     plat::window::InstallBackend(backend.get());
-    if (parsed.scale || parsed.fullScreen) {
-        std::string clamped;
-        const plat::entry::Scale scale = parsed.scale.value_or(plat::entry::Scale {true, 1.0});
-        plat::gfx::SetScreenDpi(plat::entry::ScaledDpi(scale, *backend, parsed.fullScreen, &clamped));
-        if (!clamped.empty())
-            std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, clamped.c_str());
-    }
+    // The window's DPI is the same with --fullscreen or without: F11 gives that window back.
+    // Full screen draws at the largest DPI that fits the screen, or at --scale's if it fits.
+    std::string clamped;
+    if (parsed.scale)
+        plat::gfx::SetScreenDpi(
+            plat::entry::ScaledDpi(*parsed.scale, *backend, false, parsed.fullScreen ? nullptr : &clamped));
+    if (parsed.fullScreen && parsed.scale && !parsed.scale->fit)
+        plat::window::SetFullScreenDpi(plat::entry::ScaledDpi(*parsed.scale, *backend, true, &clamped));
+    if (!clamped.empty())
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, clamped.c_str());
     plat::window::SetFullScreen(parsed.fullScreen);
     std::unique_ptr<plat::a11y::DesktopAccessibility> accessibility = plat::a11y::DesktopAccessibility::Start();
     // The user's last game is kept in the state folder; with nowhere to keep it (no HOME), none is.

@@ -61,6 +61,14 @@ template <class T, auto F> BOOL QueryDragIconThunk(CCmdTarget* target, UINT, WPA
     return TRUE;
 }
 
+template <class T, auto F> BOOL MessageThunk(CCmdTarget* target, UINT, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    static_assert(HandlerIs<T, decltype(F), LRESULT(WPARAM, LPARAM)>(),
+        "the handler is LRESULT OnX(WPARAM wParam, LPARAM lParam)");
+    *result = (static_cast<T*>(target)->*F)(wParam, lParam);
+    return TRUE;
+}
+
 }  // namespace plat::fw
 
 #define AFX_ON_MESSAGE_RANGE(first, last, thunk, memberFxn)                                                            \
@@ -78,3 +86,5 @@ template <class T, auto F> BOOL QueryDragIconThunk(CCmdTarget* target, UINT, WPA
     AFX_ON_MESSAGE_RANGE(WM_QUERYDRAGICON, WM_QUERYDRAGICON, QueryDragIconThunk, OnQueryDragIcon)
 #define ON_WM_CLOSE() AFX_ON_MESSAGE_RANGE(WM_CLOSE, WM_CLOSE, VoidThunk, OnClose)
 #define ON_WM_DESTROY() AFX_ON_MESSAGE_RANGE(WM_DESTROY, WM_DESTROY, VoidThunk, OnDestroy)
+// Any message, to a handler that takes its parameters as they come.
+#define ON_MESSAGE(message, memberFxn) AFX_ON_MESSAGE_RANGE(message, message, MessageThunk, memberFxn)

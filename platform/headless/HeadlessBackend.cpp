@@ -232,6 +232,22 @@ void HeadlessBackend::SetFullScreen(WindowId window, bool on)
     w.pixels.assign(static_cast<std::size_t>(w.desc.width) * w.desc.height, 0);
 }
 
+void HeadlessBackend::ResizeWindow(WindowId window, int width, int height)
+{
+    auto it = m_windows.find(window);
+    if (it == m_windows.end())
+        return;
+    HeadlessWindow& w = it->second;
+    if (w.windowed) {
+        w.windowed->right = w.windowed->left + width;
+        w.windowed->bottom = w.windowed->top + height;
+        return;
+    }
+    w.desc.width = std::max(0, width);
+    w.desc.height = std::max(0, height);
+    w.pixels.assign(static_cast<std::size_t>(w.desc.width) * w.desc.height, 0);
+}
+
 void HeadlessBackend::SetFramed(WindowId window, bool framed)
 {
     if (auto it = m_windows.find(window); it != m_windows.end())

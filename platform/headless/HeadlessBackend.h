@@ -115,6 +115,7 @@ public:
     RECT FrameExtents() override { return m_frameExtents; }
     RECT ScreenArea(WindowId) override { return m_screenArea.value_or(m_workArea); }
     void SetFullScreen(WindowId window, bool on) override;
+    void ResizeWindow(WindowId window, int width, int height) override;
     void SetFramed(WindowId window, bool framed) override;
     WindowId CreateWindow(const display::WindowDesc& desc) override;
     void DestroyWindow(WindowId window) override;

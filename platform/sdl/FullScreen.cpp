@@ -25,6 +25,10 @@ void SdlWindow::SetFullScreen(bool on, const RECT& screen)
     } else {
         place = *m_windowed;
         m_windowed.reset();
+        // The size it leaves at may differ from the one it entered at (the DPI changed): SDL,
+        // which still takes it for full screen, keeps the size for when full screen ends.
+        if (!placedHere)
+            SDL_SetWindowSize(window, (place.right - place.left) / m_scale, (place.bottom - place.top) / m_scale);
     }
     m_width = std::max<int>(1, place.right - place.left);
     m_height = std::max<int>(1, place.bottom - place.top);
@@ -42,6 +46,29 @@ void SdlWindow::SetFullScreen(bool on, const RECT& screen)
     if (m_wayland)
         m_wayland->Resize(m_width, m_height);
     // SDL's framebuffer, if any, was for the old size: the next present must be whole.
+    m_framebufferLost = true;
+}
+
+}  // namespace plat::sdl
+
+namespace plat::sdl {
+
+void SdlWindow::Resize(int width, int height)
+{
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (m_windowed) {
+        m_windowed->right = m_windowed->left + width;
+        m_windowed->bottom = m_windowed->top + height;
+        return;
+    }
+    if (width == m_width && height == m_height)
+        return;
+    m_width = width;
+    m_height = height;
+    SDL_SetWindowSize(m_window.get(), width / m_scale, height / m_scale);
+    if (m_wayland)
+        m_wayland->Resize(m_width, m_height);
     m_framebufferLost = true;
 }
 

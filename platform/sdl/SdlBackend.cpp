@@ -122,6 +122,12 @@ public:
             window->SetFullScreen(on, ScreenArea(id));
     }
 
+    void ResizeWindow(WindowId id, int width, int height) override
+    {
+        if (SdlWindow* window = Find(id))
+            window->Resize(width, height);
+    }
+
     void SetFramed(WindowId id, bool framed) override
     {
         if (SdlWindow* window = Find(id))

@@ -52,6 +52,8 @@ public:
     void Move(int x, int y);
     // Covers the screen (FullScreen.cpp), or gives the window back its place and size.
     void SetFullScreen(bool on, const RECT& screen);
+    // A client area of width x height in place, or, while full screen, when it ends.
+    void Resize(int width, int height);
 
     enum class Presented {
         Shared,  // from the shared segment

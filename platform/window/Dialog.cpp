@@ -1,11 +1,10 @@
 // Dialogs from templates, the modal loop, and default dialog processing.
 //
-// Dialog units become pixels through the base units of the template's font (DialogBaseUnits):
-// x units are x * cx / 4 pixels and y units y * cy / 8, rounded to the nearest pixel.
+// Dialog units become pixels through the base units of the template's font (DialogLayout.h).
 
 #include "platform/window/Dialog.h"
 #include "platform/api/Resource.h"
-#include "platform/graphics/Font.h"
+#include "platform/window/DialogLayout.h"
 #include "platform/window/FullScreen.h"
 #include "platform/window/ScreenFit.h"
 #include "platform/window/Tell.h"
@@ -17,20 +16,6 @@
 namespace plat::window {
 
 namespace {
-
-int MulDivRound(int value, int numerator, int denominator)
-{
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
-
-RECT UnitsToPixels(SIZE base, int x, int y, int cx, int cy)
-{
-    const int left = MulDivRound(x, base.cx, 4);
-    const int top = MulDivRound(y, base.cy, 8);
-    return RECT {left, top, left + MulDivRound(cx, base.cx, 4), top + MulDivRound(cy, base.cy, 8)};
-}
 
 bool IsCommandResultMessage(UINT message)
 {
@@ -61,15 +46,12 @@ HWND BuildDialog(HINSTANCE module, const DialogTemplate& t, UINT templateId, HWN
     auto data = std::make_unique<DialogData>();
     data->proc = proc;
     data->templateId = templateId;
-    if ((t.style & DS_SETFONT) && t.fontFace) {
-        data->baseUnits = gfx::DialogBaseUnits(t.fontFace, t.pointSize);
-        data->font = gfx::CreatePointFont(t.pointSize * 10, t.fontFace);
-        data->ownedFont = data->font;
-    }
-    if (!data->font) {
-        data->font = gfx::DefaultGuiFont();
-        data->baseUnits = gfx::DialogBaseUnits("MS UI Gothic", 9);
-    }
+    // A resource's template lasts the whole run; one passed in memory may go before the dialog.
+    data->layout = templateId ? &t : nullptr;
+    const DialogFont made = MakeDialogFont(t);
+    data->font = made.font;
+    data->ownedFont = made.owned;
+    data->baseUnits = made.baseUnits;
     const SIZE base = data->baseUnits;
     const HFONT font = data->font;
 

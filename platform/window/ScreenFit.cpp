@@ -7,6 +7,7 @@
 #include "platform/api/DialogTemplate.h"
 #include "platform/api/Resource.h"
 #include "platform/graphics/Font.h"
+#include "platform/window/DialogLayout.h"
 #include "platform/window/ScreenFit.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
@@ -15,17 +16,10 @@ namespace plat::window {
 
 namespace {
 
-int MulDivRound(int value, int numerator, int denominator)
-{
-    const long long product = static_cast<long long>(value) * numerator;
-    return static_cast<int>((product + denominator / 2) / denominator);
-}
-
 SIZE TemplateSizeAt(const DialogTemplate& t, int dpi)
 {
-    const SIZE base = (t.style & DS_SETFONT) && t.fontFace ? gfx::DialogBaseUnits(t.fontFace, t.pointSize, dpi)
-                                                           : gfx::DialogBaseUnits("MS UI Gothic", 9, dpi);
-    return SIZE {MulDivRound(t.cx, base.cx, 4), MulDivRound(t.cy, base.cy, 8)};
+    const RECT r = TemplateRectAt(t, dpi);
+    return SIZE {r.right - r.left, r.bottom - r.top};
 }
 
 bool FitsAt(const std::vector<const DialogTemplate*>& templates, int dpi, const RECT& workArea, const RECT& frame)

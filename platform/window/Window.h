@@ -23,6 +23,8 @@
 #include "platform/graphics/Surface.h"
 #include "platform/runtime/HandleNumbers.h"
 
+struct DialogTemplate;
+
 namespace plat::window {
 
 struct WindowClassEntry {
@@ -59,6 +61,7 @@ struct DialogData {
     HFONT ownedFont = nullptr;  // the template's font, made for the dialog and freed with it
     SIZE baseUnits {};
     UINT templateId = 0;
+    const DialogTemplate* layout = nullptr;  // the template it was made from, laid out again at a new DPI
     UINT defId = 0;  // the default push button's ID, 0: none
     HWND savedFocus = nullptr;  // where the focus goes when the dialog is activated again
     // A control that lost the focus by being disabled; it takes the focus back when enabled,

@@ -55,10 +55,21 @@ void ForceThemedControls(std::optional<bool> themed);
 int LargestFittingDpi(RECT workArea, RECT frame, int minDpi, int maxDpi);
 
 // Full screen, for a projector: every top-level window, and each made while it lasts, covers
-// the whole screen with no frame, its content centred and its background filling the margins;
-// off gives each window back its place and size. F11 switches it, as a user would.
+// the whole screen with no frame, its content centred and its background filling the margins,
+// at the largest DPI at which every dialog fits the screen (or the one SetFullScreenDpi gave);
+// off gives each window back the DPI, place and size it had. F11 switches it, as a user would.
+// Turned on before any window exists, the DPI set then is the one the windows take when it ends.
 void SetFullScreen(bool on);
 bool FullScreen();
+// The DPI full screen draws at from now on; 0, as at start: the largest that fits.
+void SetFullScreenDpi(int dpi);
+
+// Changes the screen's DPI while the program runs, as a desktop whose resolution changes does:
+// each dialog made from a template is laid out again at the new DPI (its size, its controls'
+// places and sizes, its template font) and is then sent WM_DPICHANGED, for the program to make
+// again what it sized by the DPI. A window keeps its top-left corner; a popup goes where its
+// template puts it from its owner's client corner; full screen stays, its content centred.
+void ChangeDpi(int dpi);
 
 // Live counts for leak checks: windows, queued messages.
 std::size_t WindowCount();

@@ -106,8 +106,8 @@ protected:
 };
 
 // --fullscreen covers the screen exactly, the caller centred at the largest scale that fits,
-// stripes in the margins; the popup lies over the caller's area; F11 gives back the window
-// at its size and takes the screen again.
+// stripes in the margins; the popup lies over the caller's area; F11 gives the window the size
+// it would have had without --fullscreen (the desktop's 96 DPI), and takes the screen again.
 TEST_F(Projector, FullScreenAtEverySize)
 {
     struct Case {
@@ -151,9 +151,9 @@ TEST_F(Projector, FullScreenAtEverySize)
             ASSERT_TRUE(PressKey("Next"));
             ASSERT_TRUE(WaitForWindows(m_program->Pid(), 1, 10000));
 
-            // F11: the window at its own size, and back.
+            // F11: the window at the desktop's DPI, and back.
             ASSERT_TRUE(PressKey("F11"));
-            EXPECT_TRUE(WaitForGeometry(m_window, client.width, client.height, 10000));
+            EXPECT_TRUE(WaitForGeometry(m_window, kClientW, kClientH, 10000));
             ASSERT_TRUE(PressKey("F11"));
             EXPECT_TRUE(WaitForGeometry(m_window, c.width, c.height, 10000));
             Close();
@@ -161,35 +161,53 @@ TEST_F(Projector, FullScreenAtEverySize)
     }
 }
 
-// From a window, F11 covers the screen and F11 again gives the window back where it was, at
-// its size.
+// From a window, F11 covers the screen at the largest scale that fits, the caller centred and
+// a popup over exactly its area, and F11 again gives the window back where it was, at its size;
+// a popup open across F11 follows the caller both ways.
 TEST_F(Projector, F11FromAWindowAndBack)
 {
-    for (const bool withWindowManager : {false, true}) {
-        SCOPED_TRACE(withWindowManager ? "openbox" : "no window manager");
-        StartServer(1280, 720, withWindowManager);
-        Open({});
-        ASSERT_TRUE(WaitForGeometry(m_window, kClientW, kClientH, 5000));
-        usleep(300000);
-        const x11::Geometry before = x11::WindowGeometry(m_window);
-        ASSERT_TRUE(PressKey("F11"));
-        EXPECT_TRUE(WaitForGeometry(m_window, 1280, 720, 10000));
-        // A popup in full screen covers the caller's area, centred.
-        ASSERT_TRUE(PressKey("Next"));
-        ASSERT_TRUE(WaitForWindows(m_program->Pid(), 2, 10000));
-        usleep(300000);
-        const x11::Geometry p = x11::WindowGeometry(LastWindow(m_program->Pid()));
-        EXPECT_EQ(p.x, (1280 - kClientW) / 2);
-        EXPECT_EQ(p.y, (720 - kClientH) / 2);
-        ASSERT_TRUE(PressKey("Return"));
-        ASSERT_TRUE(WaitForWindows(m_program->Pid(), 1, 10000));
-        ASSERT_TRUE(PressKey("F11"));
-        EXPECT_TRUE(WaitForGeometry(m_window, kClientW, kClientH, 10000));
-        usleep(300000);
-        const x11::Geometry after = x11::WindowGeometry(m_window);
-        EXPECT_EQ(after.x, before.x);
-        EXPECT_EQ(after.y, before.y);
-        Close();
+    struct Case {
+        int width, height;
+    };
+    const Case cases[] = {{1920, 1080}, {3840, 2160}};
+    for (const Case& c : cases) {
+        for (const bool withWindowManager : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (withWindowManager ? ", openbox" : ""));
+            const ClientSize client = ClientAt(LargestDpiWithin(c.width, c.height));
+            const int left = (c.width - client.width) / 2, top = (c.height - client.height) / 2;
+            StartServer(c.width, c.height, withWindowManager);
+            Open({});
+            ASSERT_TRUE(WaitForGeometry(m_window, kClientW, kClientH, 5000));
+            usleep(300000);
+            const x11::Geometry before = x11::WindowGeometry(m_window);
+            ASSERT_TRUE(PressKey("F11"));
+            EXPECT_TRUE(WaitForGeometry(m_window, c.width, c.height, 10000));
+            // A popup in full screen covers the caller's area, centred.
+            ASSERT_TRUE(PressKey("Next"));
+            ASSERT_TRUE(WaitForWindows(m_program->Pid(), 2, 10000));
+            const unsigned long popup = LastWindow(m_program->Pid());
+            EXPECT_TRUE(WaitForGeometry(popup, client.width, client.height, 5000));
+            usleep(300000);
+            const x11::Geometry p = x11::WindowGeometry(popup);
+            EXPECT_EQ(p.x, left);
+            EXPECT_EQ(p.y, top);
+            // F11 with the popup open: both back in a window at the desktop's DPI, and again.
+            ASSERT_TRUE(PressKey("F11"));
+            EXPECT_TRUE(WaitForGeometry(m_window, kClientW, kClientH, 10000));
+            EXPECT_TRUE(WaitForGeometry(popup, kClientW, kClientH, 10000));
+            ASSERT_TRUE(PressKey("F11"));
+            EXPECT_TRUE(WaitForGeometry(m_window, c.width, c.height, 10000));
+            EXPECT_TRUE(WaitForGeometry(popup, client.width, client.height, 10000));
+            ASSERT_TRUE(PressKey("Return"));
+            ASSERT_TRUE(WaitForWindows(m_program->Pid(), 1, 10000));
+            ASSERT_TRUE(PressKey("F11"));
+            EXPECT_TRUE(WaitForGeometry(m_window, kClientW, kClientH, 10000));
+            usleep(300000);
+            const x11::Geometry after = x11::WindowGeometry(m_window);
+            EXPECT_EQ(after.x, before.x);
+            EXPECT_EQ(after.y, before.y);
+            Close();
+        }
     }
 }
 
