@@ -99,6 +99,41 @@ protected:
         ProgramRunFixture::TearDown();
     }
 
+    // The caller full screen on a width x height screen at a DPI, centred: stripes grown by the
+    // whole factor nearest the scale in the margins, nothing else there, text inside.
+    void ExpectCallerCentred(int width, int height, int dpi)
+    {
+        const ClientSize client = ClientAt(dpi);
+        const int factor = std::max(1, (dpi + 48) / 96);
+        const int left = (width - client.width) / 2, top = (height - client.height) / 2;
+        const Screenshot caller = Screenshot::Take();
+        ASSERT_TRUE(caller.Valid());
+        EXPECT_TRUE(EvenStripes(caller, left / 2, 0, height, factor));
+        EXPECT_TRUE(EvenStripes(caller, left + client.width + left / 2, 0, height, factor));
+        EXPECT_EQ(InkWithin(caller, 0, 0, left, height), 0);
+        EXPECT_GT(InkWithin(caller, left, top, left + client.width, top + client.height), 1000);
+    }
+    // Page Down in full screen: the number's popup over exactly the caller's area, its stripes
+    // and its text at the DPI; the popup's window.
+    unsigned long DrawOver(int width, int height, int dpi)
+    {
+        const ClientSize client = ClientAt(dpi);
+        const int factor = std::max(1, (dpi + 48) / 96);
+        const int left = (width - client.width) / 2, top = (height - client.height) / 2;
+        EXPECT_TRUE(PressKey("Next"));
+        EXPECT_TRUE(WaitForWindows(m_program->Pid(), 2, 10000));
+        const unsigned long popup = LastWindow(m_program->Pid());
+        EXPECT_TRUE(WaitForGeometry(popup, client.width, client.height, 5000));
+        usleep(300000);
+        const x11::Geometry p = x11::WindowGeometry(popup);
+        EXPECT_EQ(p.x, left);
+        EXPECT_EQ(p.y, top);
+        const Screenshot number = Screenshot::Take();
+        EXPECT_TRUE(EvenStripes(number, left / 2, 0, height, factor));
+        EXPECT_GT(InkWithin(number, left, top, left + client.width, top + client.height), 10000);
+        return popup;
+    }
+
     std::unique_ptr<XvfbServer> m_server;
     std::unique_ptr<WindowManager> m_wm;
     std::unique_ptr<ChildProgram> m_program;
@@ -120,34 +155,14 @@ TEST_F(Projector, FullScreenAtEverySize)
             StartServer(c.width, c.height, withWindowManager);
             Open({"--fullscreen"});
             const int dpi = LargestDpiWithin(c.width, c.height);
-            const ClientSize client = ClientAt(dpi);
-            const int factor = std::max(1, (dpi + 48) / 96);
-            const int left = (c.width - client.width) / 2, top = (c.height - client.height) / 2;
             ASSERT_TRUE(WaitForGeometry(m_window, c.width, c.height, 10000));
             const x11::Geometry g = x11::WindowGeometry(m_window);
             EXPECT_EQ(g.x, 0);
             EXPECT_EQ(g.y, 0);
             usleep(300000);
-
-            const Screenshot caller = Screenshot::Take();
-            ASSERT_TRUE(caller.Valid());
-            EXPECT_TRUE(EvenStripes(caller, left / 2, 0, c.height, factor));
-            EXPECT_TRUE(EvenStripes(caller, left + client.width + left / 2, 0, c.height, factor));
-            EXPECT_EQ(InkWithin(caller, 0, 0, left, c.height), 0);
-            EXPECT_GT(InkWithin(caller, left, top, left + client.width, top + client.height), 1000);
-
+            ExpectCallerCentred(c.width, c.height, dpi);
             // Page Down from the opening focus: the number, over exactly the caller's area.
-            ASSERT_TRUE(PressKey("Next"));
-            ASSERT_TRUE(WaitForWindows(m_program->Pid(), 2, 10000));
-            const unsigned long popup = LastWindow(m_program->Pid());
-            ASSERT_TRUE(WaitForGeometry(popup, client.width, client.height, 5000));
-            usleep(300000);
-            const x11::Geometry p = x11::WindowGeometry(popup);
-            EXPECT_EQ(p.x, left);
-            EXPECT_EQ(p.y, top);
-            const Screenshot number = Screenshot::Take();
-            EXPECT_TRUE(EvenStripes(number, left / 2, 0, c.height, factor));
-            EXPECT_GT(InkWithin(number, left, top, left + client.width, top + client.height), 10000);
+            DrawOver(c.width, c.height, dpi);
             ASSERT_TRUE(PressKey("Next"));
             ASSERT_TRUE(WaitForWindows(m_program->Pid(), 1, 10000));
 
@@ -173,8 +188,8 @@ TEST_F(Projector, F11FromAWindowAndBack)
     for (const Case& c : cases) {
         for (const bool withWindowManager : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (withWindowManager ? ", openbox" : ""));
-            const ClientSize client = ClientAt(LargestDpiWithin(c.width, c.height));
-            const int left = (c.width - client.width) / 2, top = (c.height - client.height) / 2;
+            const int dpi = LargestDpiWithin(c.width, c.height);
+            const ClientSize client = ClientAt(dpi);
             StartServer(c.width, c.height, withWindowManager);
             Open({});
             ASSERT_TRUE(WaitForGeometry(m_window, kClientW, kClientH, 5000));
@@ -182,15 +197,10 @@ TEST_F(Projector, F11FromAWindowAndBack)
             const x11::Geometry before = x11::WindowGeometry(m_window);
             ASSERT_TRUE(PressKey("F11"));
             EXPECT_TRUE(WaitForGeometry(m_window, c.width, c.height, 10000));
-            // A popup in full screen covers the caller's area, centred.
-            ASSERT_TRUE(PressKey("Next"));
-            ASSERT_TRUE(WaitForWindows(m_program->Pid(), 2, 10000));
-            const unsigned long popup = LastWindow(m_program->Pid());
-            EXPECT_TRUE(WaitForGeometry(popup, client.width, client.height, 5000));
             usleep(300000);
-            const x11::Geometry p = x11::WindowGeometry(popup);
-            EXPECT_EQ(p.x, left);
-            EXPECT_EQ(p.y, top);
+            // Drawn again at the new DPI, its stripes, fonts and popup with it.
+            ExpectCallerCentred(c.width, c.height, dpi);
+            const unsigned long popup = DrawOver(c.width, c.height, dpi);
             // F11 with the popup open: both back in a window at the desktop's DPI, and again.
             ASSERT_TRUE(PressKey("F11"));
             EXPECT_TRUE(WaitForGeometry(m_window, kClientW, kClientH, 10000));
