@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/graphics/Font.h"
+#include "platform/graphics/GdiObject.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/platform/window/TestDialogProc.h"
 #include "tests/platform/window/TestDialogs.h"
@@ -48,6 +50,75 @@ TEST_F(DialogTest, DialogUnitsBecomePixelsThroughTheTemplateFontsBaseUnits)
     EXPECT_EQ(item.top, 146);
     EXPECT_EQ(item.right - item.left, 36);
     EXPECT_EQ(item.bottom - item.top, 36);
+}
+
+// A DPI change lays the dialog out again from its template at the new base units: its size,
+// each control's place and size, the template's font made again for the controls that had it
+// (a font the program gave a control stays), the old one freed; then WM_DPICHANGED says the
+// DPI in both words and points to the client area on the screen.
+TEST_F(DialogTest, ADpiChangeLaysTheDialogOutAgainAndTellsIt)
+{
+    struct Told {
+        WPARAM dpi;
+        RECT rect;
+    };
+    std::vector<Told> told;
+    DialogScript script;
+    script.onMessage = [&](HWND, UINT m, WPARAM w, LPARAM l, INT_PTR*) {
+        if (m == WM_DPICHANGED)
+            told.push_back(Told {w, *reinterpret_cast<const RECT*>(l)});
+        return false;
+    };
+    script.onInit = [&](HWND h) {
+        const HFONT own = plat::gfx::CreatePointFont(120, "Arial");
+        SendMessage(GetDlgItem(h, IDC_THIRD), WM_SETFONT, reinterpret_cast<WPARAM>(own), FALSE);
+        const HFONT templateFont = reinterpret_cast<HFONT>(SendMessage(GetDlgItem(h, IDC_FIRST), WM_GETFONT, 0, 0));
+        const int fonts = plat::gfx::LiveObjectCounts().fonts;
+        // Base units at each DPI, and the First button (10, 10, 50 x 14 units) and the client
+        // area (140 x 80) they give.
+        struct Case {
+            int dpi;
+            RECT first;
+            SIZE client;
+        };
+        const SIZE at192 = plat::gfx::DialogBaseUnits(kFace, 9, 192);
+        ASSERT_EQ(at192.cx, 12);
+        ASSERT_EQ(at192.cy, 24);
+        const Case cases[] = {{192, {30, 30, 180, 72}, {420, 240}}, {96, {15, 15, 90, 36}, {210, 120}}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.dpi);
+            plat::window::ChangeDpi(c.dpi);
+            RECT client {}, first {};
+            GetClientRect(h, &client);
+            EXPECT_EQ(client.right, c.client.cx);
+            EXPECT_EQ(client.bottom, c.client.cy);
+            GetWindowRect(GetDlgItem(h, IDC_FIRST), &first);
+            POINT origin {0, 0};
+            ClientToScreen(h, &origin);
+            EXPECT_EQ(first.left - origin.x, c.first.left);
+            EXPECT_EQ(first.top - origin.y, c.first.top);
+            EXPECT_EQ(first.right - origin.x, c.first.right);
+            EXPECT_EQ(first.bottom - origin.y, c.first.bottom);
+            const HFONT now = reinterpret_cast<HFONT>(SendMessage(GetDlgItem(h, IDC_FIRST), WM_GETFONT, 0, 0));
+            EXPECT_EQ(now, reinterpret_cast<HFONT>(SendMessage(h, WM_GETFONT, 0, 0)));
+            EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(GetDlgItem(h, IDC_LABEL), WM_GETFONT, 0, 0)), now);
+            EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(GetDlgItem(h, IDC_THIRD), WM_GETFONT, 0, 0)), own);
+            EXPECT_EQ(plat::gfx::LiveObjectCounts().fonts, fonts);
+            ASSERT_FALSE(told.empty());
+            EXPECT_EQ(told.back().dpi, MAKEWPARAM(c.dpi, c.dpi));
+            EXPECT_EQ(told.back().rect.left, origin.x);
+            EXPECT_EQ(told.back().rect.right - told.back().rect.left, c.client.cx);
+            EXPECT_EQ(told.back().rect.bottom - told.back().rect.top, c.client.cy);
+        }
+        EXPECT_NE(templateFont, nullptr);
+        EXPECT_EQ(told.size(), 2u);
+        // The same DPI again changes nothing and tells nobody.
+        plat::window::ChangeDpi(96);
+        EXPECT_EQ(told.size(), 2u);
+        EndDialog(h, 5);
+        DeleteObject(own);
+    };
+    EXPECT_EQ(RunScripted(IDD_KEYS, script), 5);
 }
 
 TEST_F(DialogTest, MissingTemplateGivesMinusOne)
