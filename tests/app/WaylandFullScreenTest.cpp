@@ -73,17 +73,16 @@ TEST(WaylandFullScreen, CoversTheOutputAndF11GivesTheWindowBack)
     Sway sway("output HEADLESS-1 resolution " + std::to_string(kOutputW) + "x" + std::to_string(kOutputH));
     ASSERT_TRUE(sway.Ready()) << sway.Log();
     const int dpi = LargestDpiWithin(kOutputW, kOutputH);
-    const ClientSize dialog = ClientAt(dpi);
     {
         SCOPED_TRACE("--fullscreen");
         const pid_t held = sway.HoldKeyboard();
         WaylandProgram program(sway, {}, {"--fullscreen"});
         ASSERT_TRUE(WaitForWindow(sway, 0, 0, kOutputW, kOutputH, true)) << program.Errors();
         ASSERT_NO_FATAL_FAILURE(DrawAndCloseOneNumber(sway, dpi));
-        // Started full screen, the caller is drawn at the full-screen DPI: F11 gives a window of
-        // the dialog's size there, and F11 again the whole output.
+        // Started full screen, F11 gives the window it would have opened as without
+        // --fullscreen (the desktop's 96 DPI), and F11 again the whole output.
         ASSERT_TRUE(sway.Type("F11"));
-        EXPECT_TRUE(WaitForWindow(sway, -1, -1, dialog.width, dialog.height, false)) << program.Errors();
+        EXPECT_TRUE(WaitForWindow(sway, -1, -1, kClientW, kClientH, false)) << program.Errors();
         ASSERT_TRUE(sway.Type("F11"));
         EXPECT_TRUE(WaitForWindow(sway, 0, 0, kOutputW, kOutputH, true)) << program.Errors();
         ASSERT_TRUE(sway.Type("Escape"));
@@ -100,9 +99,9 @@ TEST(WaylandFullScreen, CoversTheOutputAndF11GivesTheWindowBack)
         ASSERT_TRUE(WaitForWindow(sway, -1, -1, kClientW, kClientH, false)) << program.Errors();
         ASSERT_TRUE(WaitFor([&] { return sway.Windows().size() == 1 && sway.Windows()[0].focused; }, 10s));
         ASSERT_TRUE(sway.Type("F11"));
-        // The window's own size, centred, the margins striped: the DPI is fixed for the run.
+        // Drawn again at the largest DPI that fits the output, centred, the margins striped.
         EXPECT_TRUE(WaitForWindow(sway, 0, 0, kOutputW, kOutputH, true)) << program.Errors();
-        ASSERT_NO_FATAL_FAILURE(DrawAndCloseOneNumber(sway, 96));
+        ASSERT_NO_FATAL_FAILURE(DrawAndCloseOneNumber(sway, dpi));
         ASSERT_TRUE(sway.Type("F11"));
         EXPECT_TRUE(WaitForWindow(sway, -1, -1, kClientW, kClientH, false)) << program.Errors();
         ASSERT_TRUE(sway.Type("Escape"));
