@@ -5,10 +5,10 @@
 
 #include <chrono>
 
+#include "app/res/resource.h"
 #include "platform/framework/Afx.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
-#include "res/resource.h"
 #include "tests/support/IdleSteps.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/res/resource.h"
 #include "platform/entry/runner/Script.h"
 #include "platform/entry/runner/ScriptPlayer.h"
 #include "platform/entry/runner/TraceJson.h"
@@ -13,7 +14,6 @@
 #include "platform/framework/Afx.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
-#include "res/resource.h"
 
 namespace {
 

@@ -12,8 +12,8 @@ set(drawing_libraries "ft2build\\.h|freetype/[^>]*|fontconfig/[^>]*|pixman[^>]*|
 set(desktop_libraries "SDL[^>]*|X11/[^>]*|wayland-[^>]*")
 set(access_libraries "atk/[^>]*|atk-bridge\\.h|glib[^>]*|gio/[^>]*|dbus/[^>]*")
 set(system_libraries "<(${drawing_libraries}|${desktop_libraries}|${access_libraries})>")
-# What the program above the platform (app/, res/, ui/, skin/; logic/ sees less) may see of it:
-# the public surface, the framework and the runtime.
+# What the program above the platform (app/ with its resources, ui/, skin/; logic/ sees less) may
+# see of it: the public surface, the framework and the runtime.
 set(platform_inside "\"platform/(graphics|window|display|sdl|headless|entry|a11y)/")
 set(program_only "the program sees the platform only through platform/api/, framework/ and runtime/")
 set(rules
@@ -21,19 +21,18 @@ set(rules
   "ui|${system_libraries}|nothing above platform/ includes a system library's header"
   "skin|${system_libraries}|nothing above platform/ includes a system library's header"
   "logic|${system_libraries}|nothing above platform/ includes a system library's header"
-  "res|${system_libraries}|nothing above platform/ includes a system library's header"
   "app|${platform_inside}|${program_only}"
   "ui|${platform_inside}|${program_only}"
   "skin|${platform_inside}|${program_only}"
-  "res|${platform_inside}|${program_only}"
-  "ui|\"app/|the windows look down on the resources (res/), never up at the application"
-  "skin|\"(app|ui|res)/|the skin knows nothing of the program's windows, application or resources"
-  "res|\"(app|ui|skin|logic)/|the resources are data below the program's windows: they include none of its folders"
-  "logic|\"(app|ui|skin|res)/|logic/ uses the runtime only"
+  # app/res/ is a layer of its own, below ui/: the windows name its IDs, never the application.
+  "ui|\"app/[^/\"]*\"|the windows look down on the resources (app/res/), never up at the application"
+  "skin|\"(app|ui)/|the skin knows nothing of the program's windows, application or resources"
+  "app/res|\"(app/[^/\"]*\"|ui/|skin/|logic/)|the resources are data below the program's windows: they include none of its folders"
+  "logic|\"(app|ui|skin)/|logic/ uses the runtime only"
   "logic|\"platform/(graphics|window|framework|display|sdl|headless|entry|a11y)/|logic/ uses the runtime only"
   "logic|\"platform/api/(Gdi|User|DialogTemplate|Resource)\\.h\"|logic/ uses the runtime only"
   "platform/api|${system_libraries}|the public surface includes no system library's header"
-  "platform|\"(app|ui|skin|logic|res)/|the platform includes nothing of the program above it"
+  "platform|\"(app|ui|skin|logic)/|the platform includes nothing of the program above it"
   "platform/runtime|\"platform/(graphics|window|framework|display|sdl|headless|entry|a11y)/|the runtime is the bottom layer"
   "platform/runtime|${system_libraries}|the runtime needs the C and C++ libraries only"
   "platform/graphics|\"platform/(window|framework|sdl|headless|entry|a11y)/|the graphics layer includes neither the window system nor a backend"

@@ -2,7 +2,7 @@
 // host clicks it (or presses Enter or Escape, or uses the close box).
 #pragma once
 
-#include "res/resource.h"
+#include "app/res/resource.h"
 #include "skin/SkinDialog.h"
 
 class CAnnounceDlg : public CSkinDialog {

@@ -2,9 +2,9 @@
 // display, the remaining count and the title, and carries START and the three announcements.
 #pragma once
 
+#include "app/res/resource.h"
 #include "logic/CallerState.h"
 #include "logic/SavedGame.h"
-#include "res/resource.h"
 #include "skin/SkinDialog.h"
 #include "ui/LastGameFile.h"
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <regex>
 
+#include "app/res/EmbeddedFiles.h"
 #include "platform/api/Gdi.h"
 #include "platform/api/Resource.h"
 #include "platform/graphics/Icon.h"
 #include "platform/graphics/Png.h"
-#include "res/EmbeddedFiles.h"
 #include "tests/dist/TempInstall.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <map>
 #include <optional>
 
+#include "app/res/resource.h"
 #include "platform/framework/Afx.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/window/Trace.h"
 #include "platform/window/WindowSystem.h"
-#include "res/resource.h"
 #include "tests/support/IdleSteps.h"
 #include "ui/Texts.h"
 

@@ -3,10 +3,10 @@
 // there and back, everything else as in a window.
 #include <gtest/gtest.h>
 
+#include "app/res/resource.h"
 #include "platform/entry/ScaleOption.h"
 #include "platform/framework/Afx.h"
 #include "platform/graphics/Font.h"
-#include "res/resource.h"
 #include "tests/support/IdleSteps.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/ui/GameHarness.h"

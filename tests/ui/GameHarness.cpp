@@ -1,7 +1,7 @@
 #include "tests/ui/GameHarness.h"
 
+#include "app/res/resource.h"
 #include "platform/framework/Afx.h"
-#include "res/resource.h"
 
 namespace bingo::test::game {
 

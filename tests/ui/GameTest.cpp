@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "app/res/resource.h"
 #include "platform/api/User.h"
-#include "res/resource.h"
 #include "tests/ui/GameHarness.h"
 #include "ui/Texts.h"
 

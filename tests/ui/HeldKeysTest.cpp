@@ -2,8 +2,8 @@
 // Enter alone, and a key held across a popup's opening or closing acts once, in the window
 // that had the keyboard when it went down. A held Escape on the number used to close the
 // popup and then, by its repeats, the caller itself.
+#include "app/res/resource.h"
 #include "platform/api/User.h"
-#include "res/resource.h"
 #include "tests/ui/GameHarness.h"
 
 namespace bingo::test::game {

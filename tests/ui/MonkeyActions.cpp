@@ -2,8 +2,8 @@
 
 #include <sstream>
 
+#include "app/res/resource.h"
 #include "platform/api/User.h"
-#include "res/resource.h"
 
 namespace bingo::test::monkey {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/res/resource.h"
 #include "logic/CallerState.h"
 #include "logic/CallerTexts.h"
 #include "platform/api/User.h"
 #include "platform/runtime/Clock.h"
 #include "platform/window/WindowSystem.h"
-#include "res/resource.h"
 #include "ui/Texts.h"
 
 namespace bingo::test::monkey {

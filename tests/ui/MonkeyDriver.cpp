@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/res/resource.h"
 #include "platform/api/User.h"
 #include "platform/framework/Afx.h"
 #include "platform/window/WindowSystem.h"
-#include "res/resource.h"
 #include "tests/ui/GameHarness.h"
 
 namespace bingo::test::monkey {

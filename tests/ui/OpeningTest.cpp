@@ -1,7 +1,7 @@
 // The caller window as it opens, and how it closes.
+#include "app/res/resource.h"
 #include "platform/framework/Afx.h"
 #include "platform/graphics/Font.h"
-#include "res/resource.h"
 #include "tests/ui/GameHarness.h"
 #include "ui/Texts.h"
 

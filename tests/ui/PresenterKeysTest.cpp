@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "app/res/resource.h"
 #include "platform/framework/Afx.h"
-#include "res/resource.h"
 #include "tests/ui/GameHarness.h"
 #include "ui/Texts.h"
 

@@ -272,7 +272,7 @@ TEST(BmpDecode, IndexPastTheColourTableTakesTheFirstColour)
 TEST(BmpLoadImage, BackgroundResourceIsStriped)
 {
     bingo::test::graphics::ObjectCountGuard counts;
-    const Bytes file = bingo::test::graphics::ReadFile(bingo::test::graphics::SourceDir() / "res/background.bmp");
+    const Bytes file = bingo::test::graphics::ReadFile(bingo::test::graphics::SourceDir() / "app/res/background.bmp");
     ASSERT_EQ(BitCount(file), 8);
     const std::array<ResourceEntry, 1> table = {{{RT_BITMAP, 129, file.data(), file.size()}}};
     ResourceRegistration registration(table);

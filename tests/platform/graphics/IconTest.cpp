@@ -20,7 +20,7 @@ std::uint32_t At(const plat::display::PixelView& v, int x, int y)
 TEST(Icon, ProgramIconHasBothImagesAndIsShared)
 {
     bingo::test::graphics::ObjectCountGuard counts;
-    const auto file = bingo::test::graphics::ReadFile(bingo::test::graphics::SourceDir() / "res/bingo.ico");
+    const auto file = bingo::test::graphics::ReadFile(bingo::test::graphics::SourceDir() / "app/res/bingo.ico");
     const std::array<ResourceEntry, 1> table = {{{RT_GROUP_ICON, 128, file.data(), file.size()}}};
     ResourceRegistration registration(table);
     HINSTANCE module = GetModuleHandle(nullptr);

@@ -1,7 +1,7 @@
 // VS_VERSIONINFO: every block is wLength, wValueLength, wType, a UTF-16 key with its NUL,
 // padding to 32 bits, the value, then the child blocks, each starting on a 32-bit boundary.
 // wLength counts a block's bytes without the padding that follows it.
-#include "res/VersionInfo.h"
+#include "app/res/VersionInfo.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the program's background tile (background.bmp) and icon (bingo.ico).
 
-Run once after changing the pictures: python3 res/make_images.py
+Run once after changing the pictures: python3 app/res/make_images.py
 The outputs are committed, so the build itself needs no python.
 """
 

@@ -1,11 +1,11 @@
 // Dialog templates 102 (the caller window) and 134 (the announcement popup). Geometry is in
 // dialog units of the template font; texts are code page 932 bytes.
-#include "res/Templates.h"
+#include "app/res/Templates.h"
 
 #include <array>
 
+#include "app/res/resource.h"
 #include "platform/api/Gdi.h"
-#include "res/resource.h"
 
 namespace {
 

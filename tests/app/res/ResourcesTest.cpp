@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "res/EmbeddedFiles.h"
-#include "res/Templates.h"
-#include "res/VersionInfo.h"
-#include "res/resource.h"
+#include "app/res/EmbeddedFiles.h"
+#include "app/res/Templates.h"
+#include "app/res/VersionInfo.h"
+#include "app/res/resource.h"
 
 namespace {
 

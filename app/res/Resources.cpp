@@ -3,11 +3,11 @@
 #include <array>
 #include <cstddef>
 
+#include "app/res/EmbeddedFiles.h"
+#include "app/res/Templates.h"
+#include "app/res/VersionInfo.h"
+#include "app/res/resource.h"
 #include "platform/api/Resource.h"
-#include "res/EmbeddedFiles.h"
-#include "res/Templates.h"
-#include "res/VersionInfo.h"
-#include "res/resource.h"
 
 namespace {
 

@@ -1,2 +1,0 @@
-// Breaks the layers on purpose: the layer check must name this line.
-#include "platform/graphics/Surface.h"
