@@ -22,6 +22,7 @@
 #include "platform/a11y/BusProbe.h"
 #include "platform/a11y/MainContextPump.h"
 #include "platform/display/DisplayBackend.h"
+#include "platform/runtime/UniqueFd.h"
 #include "platform/window/WindowSystem.h"
 
 namespace plat::a11y {
@@ -72,28 +73,21 @@ constexpr std::chrono::milliseconds kBusDeadline {5000};
 class ProbeSignal {
 public:
     ProbeSignal() : m_fd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) { }
-    ~ProbeSignal()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    ProbeSignal(const ProbeSignal&) = delete;
-    ProbeSignal& operator=(const ProbeSignal&) = delete;
 
-    int Fd() const { return m_fd; }
+    int Fd() const { return m_fd.Get(); }
     void Raise() const
     {
         const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = write(m_fd, &one, sizeof one);
+        [[maybe_unused]] const ssize_t n = write(Fd(), &one, sizeof one);
     }
     void Clear() const
     {
         std::uint64_t count = 0;
-        [[maybe_unused]] const ssize_t n = read(m_fd, &count, sizeof count);
+        [[maybe_unused]] const ssize_t n = read(Fd(), &count, sizeof count);
     }
 
 private:
-    int m_fd;
+    UniqueFd m_fd;
 };
 
 // The program never waits for the bus: the bridge starts from the first wait that finds the

@@ -15,14 +15,12 @@ MainContextPump::MainContextPump()
 
 MainContextPump::~MainContextPump()
 {
-    if (m_timer >= 0)
-        close(m_timer);
     g_main_context_release(m_context);
 }
 
 void MainContextPump::ArmTimer(gint timeoutMs)
 {
-    if (m_timer < 0)
+    if (m_timer.Get() < 0)
         return;
     itimerspec at {};  // all zero: disarmed, for a context with no timeout
     if (timeoutMs > 0) {
@@ -31,7 +29,7 @@ void MainContextPump::ArmTimer(gint timeoutMs)
     } else if (timeoutMs == 0) {
         at.it_value.tv_nsec = 1;  // now; zero would disarm it
     }
-    timerfd_settime(m_timer, 0, &at, nullptr);
+    timerfd_settime(m_timer.Get(), 0, &at, nullptr);
 }
 
 void MainContextPump::Prepare(std::vector<pollfd>& watch)
@@ -53,7 +51,7 @@ void MainContextPump::Prepare(std::vector<pollfd>& watch)
     ArmTimer(ready ? 0 : timeoutMs);
     for (const GPollFD& fd : m_fds)
         watch.push_back(pollfd {fd.fd, static_cast<short>(fd.events), 0});
-    watch.push_back(pollfd {m_timer, POLLIN, 0});
+    watch.push_back(pollfd {m_timer.Get(), POLLIN, 0});
     m_prepared = true;
 }
 
@@ -66,7 +64,7 @@ void MainContextPump::Dispatch(std::span<const pollfd> watched)
         m_fds[i].revents = i < watched.size() ? static_cast<gushort>(watched[i].revents) : 0;
     if (watched.size() > m_fds.size() && (watched[m_fds.size()].revents & POLLIN) != 0) {
         std::uint64_t expiries = 0;
-        [[maybe_unused]] const ssize_t n = read(m_timer, &expiries, sizeof expiries);
+        [[maybe_unused]] const ssize_t n = read(m_timer.Get(), &expiries, sizeof expiries);
     }
     // The check also sees the timeouts that fell due meanwhile, whatever ended the wait.
     if (g_main_context_check(m_context, m_priority, m_fds.data(), static_cast<gint>(m_fds.size())))

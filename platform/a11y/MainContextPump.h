@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/runtime/UniqueFd.h"
+
 namespace plat::a11y {
 
 class MainContextPump {
@@ -32,7 +34,7 @@ private:
     void ArmTimer(gint timeoutMs);
 
     GMainContext* m_context = nullptr;
-    int m_timer = -1;  // timerfd: readable when the context's timeout is due
+    UniqueFd m_timer;  // timerfd: readable when the context's timeout is due
     std::vector<GPollFD> m_fds;  // as the last query gave them
     gint m_priority = 0;
     bool m_prepared = false;  // a Prepare waits for its Dispatch

@@ -11,6 +11,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/runtime/UniqueFd.h"
+
 namespace plat {
 
 namespace {
@@ -19,25 +21,6 @@ std::error_code LastError()
 {
     return {errno != 0 ? errno : EIO, std::generic_category()};
 }
-
-// Closes on every path out; Close() reports what closing said.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) { }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-
-    int Get() const { return m_fd; }
-    bool Close() { return ::close(std::exchange(m_fd, -1)) == 0; }
-
-private:
-    int m_fd;
-};
 
 // Every byte, through short writes and interruptions. A write that takes nothing without
 // saying why is a full device.
@@ -58,7 +41,7 @@ std::error_code WriteAll(int fd, std::span<const std::uint8_t> bytes)
 
 std::error_code WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes)
 {
-    Fd file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    UniqueFd file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     if (file.Get() < 0)
         return LastError();
     if (const std::error_code error = WriteAll(file.Get(), bytes))
@@ -95,7 +78,7 @@ std::error_code ReplaceByRename(
     const std::string temp
         = folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".tmp";
 
-    Fd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    UniqueFd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (file.Get() < 0)
         return LastError();
     std::error_code error;
@@ -116,7 +99,7 @@ std::error_code ReplaceByRename(
     if (durability == Durability::Synced) {
         // The rename is only on the disk once the folder that holds the name is. A folder that
         // cannot be opened for it (no read right) still has the file renamed whole.
-        Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        UniqueFd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir.Get() >= 0 && ::fsync(dir.Get()) != 0 && errno != EINVAL)
             return LastError();
     }

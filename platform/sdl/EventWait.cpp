@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/runtime/UniqueFd.h"
 #include "platform/sdl/WaylandDesktop.h"
 #include "platform/sdl/X11Desktop.h"
 
@@ -75,15 +76,8 @@ namespace {
 class DeadlineTimer {
 public:
     DeadlineTimer() : m_fd(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) { }
-    ~DeadlineTimer()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    DeadlineTimer(const DeadlineTimer&) = delete;
-    DeadlineTimer& operator=(const DeadlineTimer&) = delete;
 
-    int Fd() const { return m_fd; }
+    int Fd() const { return m_fd.Get(); }
     // Arms the timer for the deadline (a new setting also clears an expiry not yet read).
     bool Arm(SteadyTime deadline)
     {
@@ -91,11 +85,11 @@ public:
         at.it_value = MonotonicTimespec(deadline);
         if (at.it_value.tv_sec == 0 && at.it_value.tv_nsec == 0)
             at.it_value.tv_nsec = 1;  // zero would disarm it
-        return m_fd >= 0 && timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &at, nullptr) == 0;
+        return Fd() >= 0 && timerfd_settime(Fd(), TFD_TIMER_ABSTIME, &at, nullptr) == 0;
     }
 
 private:
-    int m_fd;
+    UniqueFd m_fd;
 };
 
 // The connection a wait blocks on: the X display's, or on Wayland the compositor's once there
